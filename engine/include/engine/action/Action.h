@@ -1,0 +1,90 @@
+#pragma once
+
+// Actions change a node over time. An action is started on a target by the action manager
+// (Node::runAction), stepped once a frame with the frame's dt, and removed when done.
+//
+// Timing: the step in which an interval action starts counts as time 0; from then on each step
+// adds its dt, and the action is done on the step where the elapsed time reaches its duration
+// (update(1) is then called exactly once). A one-second move started before frame 1 at 120 frames
+// a second therefore finishes in frame 121, and a sequence hands over to its next action in the
+// same step that finishes the previous one.
+
+#include <memory>
+
+#include "engine/core/Ref.h"
+
+namespace qe {
+
+class Node;
+
+class Action : public Ref {
+public:
+    static constexpr int kInvalidTag = -1;
+
+    // A copy that can run on another node (the same parameters, fresh state).
+    virtual Action* clone() const = 0;
+    // The action that undoes this one, where that makes sense; else a clone.
+    virtual Action* reverse() const { return clone(); }
+
+    virtual bool isDone() const { return true; }
+    virtual void startWithTarget(Node* target);
+    // Called when the action is removed before or after it finished.
+    virtual void stop();
+    virtual void step(float dt) = 0;
+    // t in [0, 1].
+    virtual void update(float t) { (void)t; }
+
+    Node* getTarget() const { return target_; }
+    void setTarget(Node* target) { target_ = target; }
+    Node* getOriginalTarget() const { return originalTarget_; }
+    int getTag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+
+protected:
+    Action() = default;
+    Node* originalTarget_ = nullptr;
+    Node* target_ = nullptr;
+    int tag_ = kInvalidTag;
+};
+
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return duration_; }
+    void setDuration(float duration) { duration_ = duration; }
+
+protected:
+    float duration_ = 0.0f;
+};
+
+// An action spread over a duration.
+class ActionInterval : public FiniteTimeAction {
+public:
+    float getElapsed() const { return elapsed_; }
+    bool isDone() const override { return done_; }
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    // The step that finishes the action may carry more time than it needed; a sequence or a repeat
+    // hands the surplus on to what follows.
+    float overshoot() const { return elapsed_ > duration_ ? elapsed_ - duration_ : 0.0f; }
+
+protected:
+    // A duration of 0 is treated as one tiny step so that update(1) still runs.
+    void initWithDuration(float duration);
+
+    float elapsed_ = 0.0f;
+    bool firstTick_ = true;
+    bool done_ = false;
+};
+
+// An action done at once: update(1) on its first step.
+class ActionInstant : public FiniteTimeAction {
+public:
+    bool isDone() const override { return done_; }
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+
+protected:
+    bool done_ = false;
+};
+
+}  // namespace qe

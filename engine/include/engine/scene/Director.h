@@ -1,0 +1,131 @@
+#pragma once
+
+// The director owns the running scene, the scene stack, the scheduler, the action manager and the
+// event dispatcher, and runs one frame at a time when a backend tells it to.
+//
+// One frame (drawFrame): the scheduler updates (actions first, then per-frame updates, then timers),
+// then a scene change asked for during the frame takes effect, then the scene is drawn (when a
+// renderer is attached), then the deferred-release pool is drained. Input is delivered by the
+// backend before the frame.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Types.h"
+
+namespace qe {
+
+class ActionManager;
+class EventDispatcher;
+class Renderer;
+class Scene;
+class Scheduler;
+
+enum class ResolutionPolicy {
+    ExactFit,
+    NoBorder,
+    ShowAll,
+    FixedHeight,  // the design height fills the frame; the width follows the aspect ratio
+    FixedWidth,
+};
+
+class Director {
+public:
+    static Director& getInstance();
+    // Tears down every scene, timer, action and listener and starts afresh (tests, relaunches).
+    static void reset();
+    // The director when it exists and is not being torn down, else null (for destructors).
+    static Director* instanceIfAlive();
+
+    Scheduler& getScheduler() { return *scheduler_; }
+    ActionManager& getActionManager() { return *actionManager_; }
+    EventDispatcher& getEventDispatcher() { return *dispatcher_; }
+
+    // --- scenes ---------------------------------------------------------------------------------
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    void pushScene(Scene* scene);
+    void popScene();
+    void popToRootScene();
+    Scene* getRunningScene() const { return running_.get(); }
+    // The scene that will be swapped in at the end of this frame, if any.
+    Scene* getNextScene() const { return next_.get(); }
+    std::size_t getSceneStackSize() const { return stack_.size(); }
+    // Whether the scene being left should be cleaned up (false while pushing).
+    bool isSendCleanupToScene() const { return sendCleanupToScene_; }
+
+    // --- frame ----------------------------------------------------------------------------------
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double getAnimationInterval() const { return animationInterval_; }
+    // The frame loop's on/off switch (off while the application is in the background).
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    // Pause stops the scheduler's time (dt 0) but keeps drawing.
+    void pause() { paused_ = true; }
+    void resume() { paused_ = false; }
+    bool isPaused() const { return paused_; }
+    void setDisplayStats(bool show) { displayStats_ = show; }
+    bool isDisplayStats() const { return displayStats_; }
+
+    // Runs one frame of `dt` seconds. `renderer` may be null (nothing drawn).
+    void drawFrame(float dt, Renderer* renderer);
+    std::uint64_t getTotalFrames() const { return totalFrames_; }
+    // Seconds of game time run since the start (sum of frame dts).
+    double getTotalTime() const { return totalTime_; }
+
+    // --- sizes ----------------------------------------------------------------------------------
+    // The drawing surface in pixels.
+    void setFrameSize(Size pixels);
+    Size getFrameSize() const { return frameSize_; }
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    Size getDesignResolutionSize() const { return designSize_; }
+    ResolutionPolicy getResolutionPolicy() const { return policy_; }
+    // The whole scene's size in design points (with fixed height: height 1136, width by aspect).
+    Size getWinSize() const { return winSize_; }
+    Size getVisibleSize() const { return visibleSize_; }
+    Vec2 getVisibleOrigin() const { return visibleOrigin_; }
+    // Design points to pixels.
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+    // Pixels per point of the art (how big the pictures were drawn).
+    void setContentScaleFactor(float factor) { contentScale_ = factor; }
+    float getContentScaleFactor() const { return contentScale_; }
+    // Frame pixels (origin top left) to design points (origin bottom left), and back.
+    Vec2 convertFromFrame(Vec2 pixel) const;
+    Vec2 convertToFrame(Vec2 point) const;
+
+private:
+    Director();
+    ~Director();
+    void setNextScene();
+    void updateResolution();
+
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionManager> actionManager_;
+    std::unique_ptr<EventDispatcher> dispatcher_;
+
+    RefPtr<Scene> running_;
+    RefPtr<Scene> next_;
+    std::vector<RefPtr<Scene>> stack_;
+    bool sendCleanupToScene_ = false;
+
+    double animationInterval_ = 1.0 / 60.0;
+    bool animating_ = true;
+    bool paused_ = false;
+    bool displayStats_ = false;
+    std::uint64_t totalFrames_ = 0;
+    double totalTime_ = 0.0;
+
+    Size frameSize_{640, 1136};
+    Size designSize_{640, 1136};
+    ResolutionPolicy policy_ = ResolutionPolicy::ShowAll;
+    Size winSize_{640, 1136};
+    Size visibleSize_{640, 1136};
+    Vec2 visibleOrigin_;
+    float scaleX_ = 1.0f, scaleY_ = 1.0f;
+    float contentScale_ = 1.0f;
+};
+
+}  // namespace qe

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/scene/Node.h"
+
+namespace qe {
+
+// The root of what is on screen. Its size is the visible size; its corner is the origin.
+class Scene : public Node {
+public:
+    static Scene* create();
+    const char* className() const override { return "Scene"; }
+
+    Scene();
+    bool init() override;
+};
+
+// A full-size container, the usual parent of a screen's content.
+class Layer : public Node {
+public:
+    static Layer* create();
+    const char* className() const override { return "Layer"; }
+
+    Layer();
+    bool init() override;
+};
+
+// A layer filled with one colour (drawn by the renderer).
+class LayerColor : public Layer {
+public:
+    static LayerColor* create(const Color4B& color);
+    static LayerColor* create(const Color4B& color, float width, float height);
+    const char* className() const override { return "LayerColor"; }
+
+    explicit LayerColor(const Color4B& color) { setColor({color.r, color.g, color.b}); setOpacity(color.a); }
+};
+
+}  // namespace qe

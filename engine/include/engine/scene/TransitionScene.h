@@ -1,0 +1,50 @@
+#pragma once
+
+// A scene that shows the change from the running scene (out) to the next one (in) over a duration.
+//
+// Call order while the director swaps in a transition: the transition's onEnter starts the in
+// scene's onEnter and the out scene's onExitTransitionDidStart; when the animation ends (finish)
+// the director is handed the in scene, which makes the transition exit: the out scene's onExit
+// (and its clean-up unless it was pushed), then the in scene's onEnterTransitionDidFinish.
+// Subclasses animate the two scenes in onEnter and call finish() at the end.
+
+#include "engine/core/Ref.h"
+#include "engine/scene/Scene.h"
+
+namespace qe {
+
+class TransitionScene : public Scene {
+public:
+    const char* className() const override { return "TransitionScene"; }
+    Scene* getInScene() const { return in_.get(); }
+    Scene* getOutScene() const { return out_.get(); }
+    float getDuration() const { return duration_; }
+
+    void onEnter() override;
+    void onExit() override;
+    void cleanup() override;
+
+    // Ends the transition; the director swaps the in scene in at the next safe point.
+    void finish();
+
+    // The transition draws both scenes itself.
+    void visit(Renderer& renderer, const AffineTransform& parentTransform, bool parentDirty) override;
+
+    // Whether the in scene is drawn above the out one (most transitions: yes).
+    bool isInSceneOnTop() const { return inSceneOnTop_; }
+
+protected:
+    TransitionScene() = default;
+    // Takes the director's running scene as the out scene. False when `in` is null.
+    bool initWithDuration(float duration, Scene* in);
+    void setInSceneOnTop(bool onTop) { inSceneOnTop_ = onTop; }
+
+    RefPtr<Scene> in_;
+    RefPtr<Scene> out_;
+    float duration_ = 0.0f;
+    bool inSceneOnTop_ = true;
+    bool finished_ = false;
+    bool cleanupOut_ = true;
+};
+
+}  // namespace qe

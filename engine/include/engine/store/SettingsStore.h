@@ -1,0 +1,63 @@
+#pragma once
+
+// The key-value settings store: one text value per text key, kept in a file in the data
+// directory and written only by an explicit flush.
+//
+// A flush replaces the file atomically (temporary file in the same directory, fsync, rename,
+// fsync of the directory), so a process killed at any point leaves the previous or the new content,
+// never a torn file. The file carries a small header (format version, length, checksum); a file that
+// does not validate is moved aside (kept for inspection) with a log line, and the last good copy is
+// used when there is one, else the store starts empty.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qe {
+
+class SettingsStore {
+public:
+    // The store file's name inside the data directory.
+    static constexpr const char* kFileName = "settings.qstore";
+
+    // Opens (or starts) the store in `dataDirectory`, creating the directory when it is missing.
+    explicit SettingsStore(std::filesystem::path dataDirectory);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // The store in use. Opening a data directory installs it; before that a store in a temporary
+    // directory is made on first use, so nothing ever writes into the working directory by accident.
+    static SettingsStore& shared();
+    static void openShared(const std::filesystem::path& dataDirectory);
+    // Drops the shared store without flushing (what a killed process leaves behind).
+    static void closeShared();
+
+    // The stored text, or `fallback` when the key is missing.
+    std::string getString(std::string_view key, std::string_view fallback = {}) const;
+    bool contains(std::string_view key) const;
+    void setString(std::string_view key, std::string_view value);
+    void remove(std::string_view key);
+
+    // Writes the whole store to disk. Returns false (and logs one line) when the disk refused; the
+    // values stay in memory and the next flush tries again.
+    bool flush();
+
+    // Every entry, sorted by key.
+    std::vector<std::pair<std::string, std::string>> entries() const;
+
+    const std::filesystem::path& filePath() const { return file_; }
+    const std::filesystem::path& dataDirectory() const { return directory_; }
+
+private:
+    bool load();
+
+    std::filesystem::path directory_;
+    std::filesystem::path file_;
+    std::map<std::string, std::string, std::less<>> values_;
+};
+
+}  // namespace qe

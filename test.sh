@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the optimised build's tests, then the same tests under
+# AddressSanitizer (with LeakSanitizer) and UndefinedBehaviorSanitizer, then short fuzz runs when
+# clang is present. Installs missing Debian packages first.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+./scripts/install-deps.sh
+
+jobs=$(nproc)
+export CTEST_PARALLEL_LEVEL=$jobs
+
+echo "== release build and tests"
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs"
+ctest --preset release -j "$jobs"
+
+echo "== sanitizer build and tests"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs"
+
+if [ -x scripts/fuzz.sh ] && command -v clang++-14 >/dev/null 2>&1; then
+  echo "== short fuzz runs"
+  scripts/fuzz.sh --short
+fi
