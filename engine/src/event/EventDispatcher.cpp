@@ -23,24 +23,46 @@ EventListenerCustom* EventListenerCustom::create(std::string eventName, std::fun
 
 namespace {
 
-// Drawing order of two nodes in one tree: true when `a` is drawn after `b` (so is in front).
-// Compares the paths from the root: at the first differing ancestor the sibling order decides;
-// an ancestor is drawn before its descendants with z >= 0 and after those with z < 0.
-bool isInFront(const Node* a, const Node* b) {
-    std::vector<const Node*> pa, pb;
-    for (const Node* n = a; n; n = n->getParent()) pa.push_back(n);
-    for (const Node* n = b; n; n = n->getParent()) pb.push_back(n);
-    std::reverse(pa.begin(), pa.end());
-    std::reverse(pb.begin(), pb.end());
-    if (pa.front() != pb.front()) return false;  // different trees: keep registration order
+// Siblings are drawn by local z-order, equal z-orders in order of arrival (as Node sorts them).
+bool drawsBefore(const Node* a, const Node* b) {
+    if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
+    return a->orderOfArrival() < b->orderOfArrival();
+}
+
+// Walks the tree under `node` in drawing order (children with negative z, the node, the other
+// children) and numbers each node found in `index`, from `counter` up. Returns false once every
+// node of `index` is numbered, to stop the walk early.
+bool numberInDrawingOrder(const Node* node, std::unordered_map<const Node*, std::size_t>& index,
+                          std::size_t& counter, std::size_t& left) {
+    auto visitSelf = [&] {
+        if (auto it = index.find(node); it != index.end()) {
+            it->second = counter++;
+            if (--left == 0) return false;
+        }
+        return true;
+    };
+    const std::vector<Node*>& live = node->getChildren();
+    // The children may be waiting for their sort; sort a copy rather than the node's own list,
+    // which a caller up the stack may be iterating.
+    std::vector<Node*> sortedCopy;
+    const std::vector<Node*>* children = &live;
+    if (!std::is_sorted(live.begin(), live.end(), drawsBefore)) {
+        sortedCopy = live;
+        std::sort(sortedCopy.begin(), sortedCopy.end(), drawsBefore);
+        children = &sortedCopy;
+    }
     std::size_t i = 0;
-    while (i < pa.size() && i < pb.size() && pa[i] == pb[i]) ++i;
-    if (i == pa.size()) return pb[i]->getLocalZOrder() < 0;  // a is an ancestor of b
-    if (i == pb.size()) return pa[i]->getLocalZOrder() >= 0;  // b is an ancestor of a
-    const Node* x = pa[i];
-    const Node* y = pb[i];
-    if (x->getLocalZOrder() != y->getLocalZOrder()) return x->getLocalZOrder() > y->getLocalZOrder();
-    return x->orderOfArrival() > y->orderOfArrival();
+    for (; i < children->size() && (*children)[i]->getLocalZOrder() < 0; ++i)
+        if (!numberInDrawingOrder((*children)[i], index, counter, left)) return false;
+    if (!visitSelf()) return false;
+    for (; i < children->size(); ++i)
+        if (!numberInDrawingOrder((*children)[i], index, counter, left)) return false;
+    return true;
+}
+
+const Node* rootOf(const Node* node) {
+    while (node->getParent()) node = node->getParent();
+    return node;
 }
 
 }  // namespace
@@ -48,39 +70,84 @@ bool isInFront(const Node* a, const Node* b) {
 struct EventDispatcher::Impl {
     // Every listener in registration order; they are retained here.
     std::vector<RefPtr<EventListener>> listeners;
+    // The scene-graph listeners of each node, so that a node's enter, exit and clean-up (which run
+    // for every node of a tree) cost no search of every listener.
+    std::unordered_map<const Node*, std::vector<EventListener*>> byNode;
     // Touch id -> the listeners that claimed it, in the order they claimed.
     std::unordered_map<int, std::vector<RefPtr<EventListener>>> claims;
     std::unordered_map<int, RefPtr<Touch>> touches;
-    std::uint64_t registrationCounter = 0;
-    std::unordered_map<const EventListener*, std::uint64_t> registrationOrder;
 
     void add(EventListener* listener) {
         listener->setRegistered(true);
         listeners.emplace_back(listener);
-        registrationOrder[listener] = registrationCounter++;
+        if (Node* node = listener->getSceneGraphNode()) byNode[node].push_back(listener);
     }
 
-    // The listeners of `type` in delivery order, as a snapshot that survives removals.
-    std::vector<RefPtr<EventListener>> ordered(EventListener::Type type) const {
-        std::vector<RefPtr<EventListener>> negative, graph, positive;
-        for (const auto& l : listeners) {
-            if (l->getType() != type || !l->isRegistered()) continue;
-            if (l->getSceneGraphNode())
-                graph.push_back(l);
-            else if (l->getFixedPriority() < 0)
-                negative.push_back(l);
-            else
-                positive.push_back(l);
+    void forgetNode(EventListener* listener) {
+        Node* node = listener->getSceneGraphNode();
+        if (!node) return;
+        if (auto it = byNode.find(node); it != byNode.end()) {
+            std::erase(it->second, listener);
+            if (it->second.empty()) byNode.erase(it);
         }
-        auto byPriority = [this](const auto& x, const auto& y) {
-            if (x->getFixedPriority() != y->getFixedPriority()) return x->getFixedPriority() < y->getFixedPriority();
-            return registrationOrder.at(x.get()) < registrationOrder.at(y.get());
-        };
+        listener->setSceneGraphNode(nullptr);
+    }
+
+    // The listeners of `type` that `wanted` accepts, in delivery order, as a snapshot that
+    // survives removals: fixed priorities below 0 (lowest first), scene-graph listeners front to
+    // back, fixed priorities above 0. Equal places keep registration order (the sorts are stable
+    // and `listeners` is in registration order).
+    template <typename Wanted>
+    std::vector<RefPtr<EventListener>> ordered(EventListener::Type type, Wanted wanted) const {
+        std::vector<RefPtr<EventListener>> negative, positive;
+        std::vector<EventListener*> graph;
+        for (const auto& l : listeners) {
+            if (l->getType() != type || !l->isRegistered() || !wanted(*l)) continue;
+            if (Node* node = l->getSceneGraphNode()) {
+                // A node off the stage hears nothing, so it needs no place in the order.
+                if (node->isRunning()) graph.push_back(l.get());
+            } else if (l->getFixedPriority() < 0) {
+                negative.push_back(l);
+            } else {
+                positive.push_back(l);
+            }
+        }
+        auto byPriority = [](const auto& x, const auto& y) { return x->getFixedPriority() < y->getFixedPriority(); };
         std::stable_sort(negative.begin(), negative.end(), byPriority);
         std::stable_sort(positive.begin(), positive.end(), byPriority);
-        std::stable_sort(graph.begin(), graph.end(), [](const auto& x, const auto& y) {
-            return isInFront(x->getSceneGraphNode(), y->getSceneGraphNode());
-        });
+
+        if (graph.size() > 1) {
+            // Number the listeners' nodes by one walk of each tree in drawing order, then put the
+            // node drawn last first. Trees are taken in the order their first listener registered.
+            std::unordered_map<const Node*, std::size_t> index;
+            std::vector<const Node*> roots;
+            for (EventListener* l : graph) {
+                if (!index.emplace(l->getSceneGraphNode(), 0).second) continue;
+                const Node* root = rootOf(l->getSceneGraphNode());
+                if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
+            }
+            std::size_t counter = 0, left = index.size();
+            for (const Node* root : roots)
+                if (!numberInDrawingOrder(root, index, counter, left)) break;
+            std::unordered_map<const Node*, std::size_t> rootRank;
+            for (std::size_t r = 0; r < roots.size(); ++r) rootRank[roots[r]] = r;
+            struct Keyed {
+                std::size_t tree, drawn;
+                EventListener* listener;
+            };
+            std::vector<Keyed> keyed;
+            keyed.reserve(graph.size());
+            for (EventListener* l : graph) {
+                const Node* node = l->getSceneGraphNode();
+                keyed.push_back({rootRank[rootOf(node)], index[node], l});
+            }
+            std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) {
+                if (x.tree != y.tree) return x.tree < y.tree;
+                return x.drawn > y.drawn;
+            });
+            for (std::size_t k = 0; k < keyed.size(); ++k) graph[k] = keyed[k].listener;
+        }
+
         negative.insert(negative.end(), graph.begin(), graph.end());
         negative.insert(negative.end(), positive.begin(), positive.end());
         return negative;
@@ -126,13 +193,14 @@ EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& 
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
-    if (!listener) return;
+    if (!listener || !listener->isRegistered()) return;
     auto& list = impl_->listeners;
     auto it = std::find(list.begin(), list.end(), listener);
     if (it == list.end()) return;
+    // Hold it: the list may have had the last reference, and the caller may be its own callback.
+    RefPtr<EventListener> keep = *it;
     listener->setRegistered(false);
-    listener->setSceneGraphNode(nullptr);
-    impl_->registrationOrder.erase(listener);
+    impl_->forgetNode(listener);
     for (auto& [id, claimants] : impl_->claims) std::erase(claimants, listener);
     list.erase(it);
 }
@@ -150,9 +218,11 @@ bool isInSubtree(const Node* node, const Node* root) {
 void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive) {
     if (!target) return;
     std::vector<EventListener*> doomed;
-    for (const auto& l : impl_->listeners) {
-        Node* n = l->getSceneGraphNode();
-        if (n && (n == target || (recursive && isInSubtree(n, target)))) doomed.push_back(l.get());
+    if (recursive) {
+        for (const auto& l : impl_->listeners)
+            if (Node* n = l->getSceneGraphNode(); n && isInSubtree(n, target)) doomed.push_back(l.get());
+    } else if (auto it = impl_->byNode.find(target); it != impl_->byNode.end()) {
+        doomed = it->second;
     }
     for (EventListener* l : doomed) removeEventListener(l);
 }
@@ -173,22 +243,28 @@ void EventDispatcher::removeAllEventListeners() {
         l->setRegistered(false);
         l->setSceneGraphNode(nullptr);
     }
+    impl_->byNode.clear();
     impl_->claims.clear();
     impl_->touches.clear();
-    impl_->registrationOrder.clear();
 }
 
 void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive) {
-    for (const auto& l : impl_->listeners) {
-        Node* n = l->getSceneGraphNode();
-        if (n && (n == target || (recursive && isInSubtree(n, target)))) l->setPaused(true);
+    if (!target) return;
+    if (recursive) {
+        for (const auto& l : impl_->listeners)
+            if (Node* n = l->getSceneGraphNode(); n && isInSubtree(n, target)) l->setPaused(true);
+    } else if (auto it = impl_->byNode.find(target); it != impl_->byNode.end()) {
+        for (EventListener* l : it->second) l->setPaused(true);
     }
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive) {
-    for (const auto& l : impl_->listeners) {
-        Node* n = l->getSceneGraphNode();
-        if (n && (n == target || (recursive && isInSubtree(n, target)))) l->setPaused(false);
+    if (!target) return;
+    if (recursive) {
+        for (const auto& l : impl_->listeners)
+            if (Node* n = l->getSceneGraphNode(); n && isInSubtree(n, target)) l->setPaused(false);
+    } else if (auto it = impl_->byNode.find(target); it != impl_->byNode.end()) {
+        for (EventListener* l : it->second) l->setPaused(false);
     }
 }
 
@@ -197,7 +273,8 @@ std::size_t EventDispatcher::listenerCount() const { return impl_->listeners.siz
 namespace {
 
 // A listener can be called when it is still registered, enabled, not paused, and (for a
-// scene-graph listener) its node is visible in a running tree.
+// scene-graph listener) its node is running. Visibility is the listener's own business: widgets
+// check it in their own hit test.
 bool isLive(const EventListener& l) {
     if (!l.isRegistered() || !l.isEnabled() || l.isPaused()) return false;
     if (Node* n = l.getSceneGraphNode()) return n->isRunning();
@@ -207,13 +284,18 @@ bool isLive(const EventListener& l) {
 }  // namespace
 
 void EventDispatcher::dispatchEvent(Event* event) {
-    if (!event || !enabled_) return;
+    if (!event) return;
+    // Switching input off (during a transition) holds back keys and touches, not custom events.
+    if (!enabled_ && event->getType() != Event::Type::Custom) return;
     switch (event->getType()) {
         case Event::Type::Custom: {
             auto* custom = static_cast<EventCustom*>(event);
-            for (auto& l : impl_->ordered(EventListener::Type::Custom)) {
+            auto sameName = [custom](const EventListener& l) {
+                return static_cast<const EventListenerCustom&>(l).getEventName() == custom->getEventName();
+            };
+            for (auto& l : impl_->ordered(EventListener::Type::Custom, sameName)) {
                 auto* listener = static_cast<EventListenerCustom*>(l.get());
-                if (!isLive(*listener) || listener->getEventName() != custom->getEventName()) continue;
+                if (!isLive(*listener)) continue;
                 event->setCurrentTarget(listener->getSceneGraphNode());
                 if (listener->onEvent) listener->onEvent(custom);
                 if (event->isStopped()) break;
@@ -222,7 +304,7 @@ void EventDispatcher::dispatchEvent(Event* event) {
         }
         case Event::Type::Keyboard: {
             auto* key = static_cast<EventKeyboard*>(event);
-            for (auto& l : impl_->ordered(EventListener::Type::Keyboard)) {
+            for (auto& l : impl_->ordered(EventListener::Type::Keyboard, [](const EventListener&) { return true; })) {
                 auto* listener = static_cast<EventListenerKeyboard*>(l.get());
                 if (!isLive(*listener)) continue;
                 event->setCurrentTarget(listener->getSceneGraphNode());
@@ -240,20 +322,24 @@ void EventDispatcher::dispatchEvent(Event* event) {
 
 void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* userData) {
     EventCustom event(eventName, userData);
-    // Custom events go through even while touches are disabled by a transition.
-    bool wasEnabled = enabled_;
-    enabled_ = true;
     dispatchEvent(&event);
-    enabled_ = wasEnabled;
 }
 
 void EventDispatcher::touchBegan(int id, Vec2 location) {
     if (!enabled_) return;
+    if (impl_->touches.count(id)) {
+        // A begin for a finger that never ended: its claimants let go of the old touch first.
+        logWarning("touch %d began again without ending; the earlier one is cancelled", id);
+        touchCancelled(id, impl_->touches[id]->getLocation());
+    }
     RefPtr<Touch> touch = makeAutoreleased<Touch>(id, location);
     impl_->touches[id] = touch;
     impl_->claims.erase(id);
     EventTouch event(EventTouch::Phase::Began);
-    for (auto& l : impl_->ordered(EventListener::Type::TouchOneByOne)) {
+    auto hasBegan = [](const EventListener& l) {
+        return static_cast<bool>(static_cast<const EventListenerTouchOneByOne&>(l).onTouchBegan);
+    };
+    for (auto& l : impl_->ordered(EventListener::Type::TouchOneByOne, hasBegan)) {
         auto* listener = static_cast<EventListenerTouchOneByOne*>(l.get());
         if (!isLive(*listener) || !listener->onTouchBegan) continue;
         event.setCurrentTarget(listener->getSceneGraphNode());
@@ -285,9 +371,12 @@ void EventDispatcher::deliverClaimed(int id, Vec2 location, int phase) {
         if (finished) impl_->claims.erase(c);
     }
     if (finished) impl_->touches.erase(id);
-    // A cancel always reaches the claimants (the touch is gone); moves and ends wait for touches
-    // to be enabled again.
-    if (!enabled_ && ph != EventTouch::Phase::Cancelled) return;
+    if (!enabled_) {
+        // While input is off, moves are dropped and a finished touch reaches its claimants as a
+        // cancel: they must not act on it, but must not be left holding it either.
+        if (!finished) return;
+        ph = EventTouch::Phase::Cancelled;
+    }
     TouchCallback member = ph == EventTouch::Phase::Moved   ? &EventListenerTouchOneByOne::onTouchMoved
                            : ph == EventTouch::Phase::Ended ? &EventListenerTouchOneByOne::onTouchEnded
                                                             : &EventListenerTouchOneByOne::onTouchCancelled;

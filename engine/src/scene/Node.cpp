@@ -6,6 +6,7 @@
 
 #include "engine/action/Action.h"
 #include "engine/action/ActionManager.h"
+#include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -66,11 +67,20 @@ void Node::addChild(Node* child, int localZOrder, std::string name) {
 }
 
 void Node::insertChild(Node* child, int z) {
-    assert(child != this && "a node cannot be its own child");
-    if (!child) return;
-    if (child->parent_) {
-        assert(false && "child already has a parent");
+    if (!child) {
+        logWarning("addChild: no child; ignored");
         return;
+    }
+    if (child->parent_) {
+        logWarning("addChild: \"%s\" already has a parent; ignored", child->name_.c_str());
+        return;
+    }
+    // A node under itself would make the tree a loop that every walk follows for ever.
+    for (const Node* n = this; n; n = n->parent_) {
+        if (n == child) {
+            logWarning("addChild: \"%s\" is this node or one of its ancestors; ignored", child->name_.c_str());
+            return;
+        }
     }
     child->retain();
     children_.push_back(child);
@@ -102,6 +112,9 @@ void Node::detachChild(std::size_t index, bool cleanup) {
     if (it != children_.end()) {
         children_.erase(it);
         child->setParent(nullptr);
+        // Out of the tree, its displayed colour and opacity are its own again.
+        if (cascadeOpacity_) child->updateDisplayedOpacity(255);
+        if (cascadeColor_) child->updateDisplayedColor(Color3B::WHITE);
         child->release();
     }
 }
@@ -154,6 +167,8 @@ Scene* Node::getScene() const {
 // --- ordering -------------------------------------------------------------------------------------
 
 void Node::setLocalZOrder(int z) {
+    // Setting the same z again keeps the node's place among its equals.
+    if (z == localZOrder_) return;
     if (parent_) {
         parent_->reorderChild(this, z);
     } else {
@@ -162,7 +177,10 @@ void Node::setLocalZOrder(int z) {
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
-    if (!child) return;
+    if (!child || child->parent_ != this) {
+        logWarning("reorderChild: not a child of this node; ignored");
+        return;
+    }
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = nextArrival();
     reorderDirty_ = true;
@@ -249,12 +267,9 @@ void Node::updateDisplayedOpacity(std::uint8_t parentOpacity) {
 void Node::setCascadeOpacityEnabled(bool enabled) {
     if (cascadeOpacity_ == enabled) return;
     cascadeOpacity_ = enabled;
-    if (enabled) {
-        updateCascadeOpacity();
-    } else {
-        displayedOpacity_ = realOpacity_;
-        for (Node* child : children_) child->updateDisplayedOpacity(255);
-    }
+    // The switch decides what the children inherit; this node's own displayed opacity depends on
+    // its parent and stays as it is.
+    for (Node* child : children_) child->updateDisplayedOpacity(enabled ? displayedOpacity_ : 255);
 }
 
 void Node::setColor(const Color3B& color) {
@@ -279,12 +294,7 @@ void Node::updateDisplayedColor(const Color3B& parentColor) {
 void Node::setCascadeColorEnabled(bool enabled) {
     if (cascadeColor_ == enabled) return;
     cascadeColor_ = enabled;
-    if (enabled) {
-        updateCascadeColor();
-    } else {
-        displayedColor_ = realColor_;
-        for (Node* child : children_) child->updateDisplayedColor(Color3B::WHITE);
-    }
+    for (Node* child : children_) child->updateDisplayedColor(enabled ? displayedColor_ : Color3B::WHITE);
 }
 
 bool Node::isVisibleInTree() const {

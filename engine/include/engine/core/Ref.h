@@ -88,7 +88,8 @@ private:
     std::vector<Ref*> objects_;
 };
 
-// `create` helper: constructs T, runs its init (when it has one returning bool), and pools it.
+// `create` helper for objects without an init step: constructs T and pools it. (Nodes go through
+// Node::createWithInit, which also runs init and gives null when it fails.)
 template <typename T, typename... Args>
 T* makeAutoreleased(Args&&... args) {
     T* object = new T(std::forward<Args>(args)...);

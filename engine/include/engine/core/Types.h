@@ -103,9 +103,12 @@ struct AffineTransform {
                 b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
 
+    // A collapsed transform (a scale of 0 on some axis) has no inverse. Its "inverse" sends every
+    // point far outside any node, so that nothing hits a node shrunk to nothing, which the
+    // identity would let happen wherever the node happened to sit.
     AffineTransform inverse() const {
         float det = a * d - b * c;
-        if (det == 0.0f) return {};
+        if (det == 0.0f || !std::isfinite(det)) return {0, 0, 0, 0, -kFarAway, -kFarAway};
         float inv = 1.0f / det;
         return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
     }
@@ -122,6 +125,9 @@ struct AffineTransform {
     }
 
     static constexpr AffineTransform identity() { return {}; }
+
+    // Where a collapsed transform's inverse puts every point: finite, and beyond any scene.
+    static constexpr float kFarAway = 1.0e9f;
 };
 
 }  // namespace qe

@@ -43,6 +43,8 @@ public:
     void keyPressed(KeyCode code);
     void keyReleased(KeyCode code);
 
+    // Input on or off (off while a transition runs): keys and touches are held back, custom events
+    // still go through. A claimed touch that finishes while input is off is cancelled.
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
 

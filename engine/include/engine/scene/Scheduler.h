@@ -10,11 +10,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace qe {
@@ -65,15 +65,23 @@ private:
         std::string key;
         float interval = 0;
         float delay = 0;
-        float elapsed = 0;
+        // Seconds run since the last call (since scheduling while the delay runs). Double, so that
+        // thousands of 1/120 s frames add up to whole intervals without drift.
+        double elapsed = 0;
         unsigned repeat = 0;
         unsigned timesExecuted = 0;
+        // The update pass that created it (0: made between frames). A timer made during a pass
+        // first runs in the next one, wherever its target sits in the order.
+        std::uint64_t bornInPass = 0;
         bool useDelay = false;
         bool runForever = false;
         bool aborted = false;
     };
     struct TargetTimers {
         std::vector<std::shared_ptr<Timer>> timers;
+        // The target's ticket in timerTargets_ (0: not listed). A target whose entry was dropped
+        // and made again gets a new ticket, so a stale listing is recognised and skipped.
+        std::uint64_t ticket = 0;
         bool paused = false;
     };
     struct Update {
@@ -85,18 +93,23 @@ private:
         std::uint64_t order;
     };
 
-    void stepTimer(Timer& timer, const void* target, float dt);
+    void stepTimer(Timer& timer, const void* target, double dt);
+    void removeTimer(const Timer& timer, const void* target);
     TargetTimers* timersFor(const void* target);
+    void compactTargets();
 
-    // Targets in the order they first got a timer, for a deterministic frame.
-    std::vector<const void*> timerTargets_;
+    // Targets in the order they first got a timer, for a deterministic frame. Entries are dropped
+    // lazily (see TargetTimers::ticket), so removing a target costs no search of this list.
+    std::vector<std::pair<const void*, std::uint64_t>> timerTargets_;
     std::unordered_map<const void*, TargetTimers> timers_;
     std::vector<std::shared_ptr<Update>> updates_;  // sorted by (priority, order)
     std::unordered_map<const void*, std::shared_ptr<Update>> updateByTarget_;
     std::vector<std::function<void()>> nextFrame_;
     std::uint64_t updateOrder_ = 0;
+    std::uint64_t nextTicket_ = 0;
+    std::uint64_t pass_ = 0;  // counts update passes; the current one while stepping_
     float timeScale_ = 1.0f;
-    bool updating_ = false;
+    bool stepping_ = false;   // inside the per-frame updates or the timers of update()
 };
 
 }  // namespace qe
