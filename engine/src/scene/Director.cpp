@@ -124,6 +124,25 @@ void Director::popScene() {
     next_ = stack_.back();
 }
 
+void Director::popScene(const std::function<TransitionScene*(Scene* below)>& makeTransition) {
+    if (stack_.size() < 2 || !makeTransition) {
+        popScene();
+        return;
+    }
+    // The transition is made while the popped scene still runs, so that it becomes the out scene.
+    Scene* below = stack_[stack_.size() - 2].get();
+    TransitionScene* transition = makeTransition(below);
+    stack_.pop_back();
+    sendCleanupToScene_ = true;
+    if (!transition) {
+        next_ = stack_.back();
+        return;
+    }
+    // The transition stands in for the scene below until it hands that scene back.
+    stack_.back() = transition;
+    next_ = transition;
+}
+
 void Director::popToRootScene() {
     if (stack_.size() <= 1) return;
     // The scenes between the root and the running one never show again.

@@ -1,13 +1,17 @@
 #include "engine/scene/TransitionScene.h"
 
+#include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Scheduler.h"
 
 namespace qe {
 
 bool TransitionScene::initWithDuration(float duration, Scene* in) {
     if (!in || !Scene::init()) return false;
+    if (in == Director::getInstance().getRunningScene()) {
+        logError("transition: the scene to show is already running");
+        return false;
+    }
     duration_ = duration;
     in_ = in;
     out_ = Director::getInstance().getRunningScene();
@@ -21,6 +25,9 @@ bool TransitionScene::initWithDuration(float duration, Scene* in) {
 
 void TransitionScene::onEnter() {
     Scene::onEnter();
+    // Whether the out scene is cleaned up is decided by the change that swapped this transition
+    // in: a push keeps it on the stack, a replace or a pop ends it.
+    cleanupOut_ = Director::getInstance().isSendCleanupToScene();
     // Touches are off while the scenes move; the frame that ends the transition turns them back on.
     Director::getInstance().getEventDispatcher().setEnabled(false);
     if (out_) out_->onExitTransitionDidStart();
@@ -30,7 +37,11 @@ void TransitionScene::onEnter() {
 void TransitionScene::onExit() {
     Scene::onExit();
     Director::getInstance().getEventDispatcher().setEnabled(true);
-    if (out_) out_->onExit();
+    // Hidden only while the transition drew it: a pushed-over scene must show when it comes back.
+    if (out_) {
+        out_->setVisible(true);
+        out_->onExit();
+    }
     in_->onEnterTransitionDidFinish();
 }
 
@@ -52,16 +63,11 @@ void TransitionScene::finish() {
         out_->setScale(1.0f);
         out_->setRotation(0.0f);
     }
-    // The swap waits for the next frame so that it never happens in the middle of an action step.
-    RefPtr<TransitionScene> self(this);
-    Director::getInstance().getScheduler().performInNextFrame([self] {
-        Director& director = Director::getInstance();
-        if (director.getRunningScene() != self.get()) return;
-        // Whether the out scene is cleaned up was decided when the transition was swapped in: a
-        // pushed scene stays on the stack, alive.
-        self->cleanupOut_ = director.isSendCleanupToScene();
-        director.replaceScene(self->in_.get());
-    });
+    // The director makes the swap at its safe point, after this frame's scheduler update, so the
+    // in scene takes over in the frame in which the transition ended.
+    Director& director = Director::getInstance();
+    if (director.getRunningScene() != this) return;
+    director.replaceScene(in_.get());
 }
 
 void TransitionScene::visit(Renderer& renderer, const AffineTransform& parentTransform, bool parentDirty) {

@@ -8,6 +8,7 @@
 // renderer is attached), then the deferred-release pool is drained. Input is delivered by the
 // backend before the frame.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,7 @@ class EventDispatcher;
 class Renderer;
 class Scene;
 class Scheduler;
+class TransitionScene;
 
 enum class ResolutionPolicy {
     ExactFit,
@@ -47,6 +49,14 @@ public:
     void replaceScene(Scene* scene);
     void pushScene(Scene* scene);
     void popScene();
+    // Pops the running scene and shows the one below through the transition `makeTransition` builds
+    // for it, e.g. [](Scene* below) { return TransitionShrinkGrow::create(0.3f, below); }. A null
+    // transition, or nothing below, pops plainly.
+    void popScene(const std::function<TransitionScene*(Scene* below)>& makeTransition);
+    template <typename T>
+    void popSceneWithTransition(float duration) {
+        popScene([duration](Scene* below) -> TransitionScene* { return T::create(duration, below); });
+    }
     void popToRootScene();
     Scene* getRunningScene() const { return running_.get(); }
     // The scene that will be swapped in at the end of this frame, if any.

@@ -2,11 +2,13 @@
 
 // A scene that shows the change from the running scene (out) to the next one (in) over a duration.
 //
-// Call order while the director swaps in a transition: the transition's onEnter starts the in
-// scene's onEnter and the out scene's onExitTransitionDidStart; when the animation ends (finish)
-// the director is handed the in scene, which makes the transition exit: the out scene's onExit
-// (and its clean-up unless it was pushed), then the in scene's onEnterTransitionDidFinish.
-// Subclasses animate the two scenes in onEnter and call finish() at the end.
+// Call order: when the director swaps the transition in, its onEnter calls the out scene's
+// onExitTransitionDidStart and then the in scene's onEnter. When the animation ends (finish), the
+// director is handed the in scene and, after that frame's scheduler update, the transition exits:
+// the out scene's onExit, then the in scene's onEnterTransitionDidFinish, then the out scene's
+// clean-up unless the transition was pushed (a pushed-over scene stays on the stack, alive).
+// Subclasses animate the two scenes from onEnter on and call finish() at the end; the in scene is
+// then shown and both scenes get back their position, scale, rotation and visibility.
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Scene.h"
