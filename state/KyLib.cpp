@@ -1,0 +1,64 @@
+#include "state/KyLib.h"
+
+#include <array>
+
+#include "engine/scene/Director.h"
+#include "state/DataManager.h"
+#include "state/GameKeys.h"
+
+int KyLib::roomID = 1;
+int KyLib::numCall_Clothes_ID = 0;
+bool KyLib::isCancelRefreshRoom = false;
+bool KyLib::isCancelPush = false;
+int KyLib::numLevelCallID = 11;
+int KyLib::id_GameMini = 0;
+int KyLib::score_GameMini = 0;
+int KyLib::coin_GameMini = 0;
+
+KyLib* KyLib::getInstance() {
+    static KyLib* instance = new KyLib;
+    return instance;
+}
+
+void KyLib::resetRunTimeFlags() {
+    roomID = 1;
+    numCall_Clothes_ID = 0;
+    isCancelRefreshRoom = false;
+    isCancelPush = false;
+    numLevelCallID = 11;
+    id_GameMini = 0;
+    score_GameMini = 0;
+    coin_GameMini = 0;
+}
+
+qe::Size KyLib::getSizeScreen() { return qe::Director::getInstance().getVisibleSize(); }
+
+qe::Size KyLib::getDeviceScreen() { return qe::Director::getInstance().getFrameSize(); }
+
+std::string KyLib::gatSo0(int n) {
+    if (n <= 9) return "00" + std::to_string(n);
+    if (n <= 99) return "0" + std::to_string(n);
+    return std::to_string(n);
+}
+
+std::string KyLib::formatNumber(int n) {
+    if (n <= 1000) return std::to_string(n);
+    if (n <= 1000000) return std::to_string(n / 1000) + "," + gatSo0(n % 1000);
+    return std::to_string(n / 1000000) + "," + gatSo0(n % 1000000 / 1000) + "," + gatSo0(n % 1000);
+}
+
+std::string KyLib::formatCoinForRoom(int n) {
+    if (n < 10000) return formatNumber(n);
+    int thousands = n / 1000;
+    if (thousands <= 1000) return std::to_string(thousands) + "K";
+    return formatNumber(thousands) + "K";
+}
+
+void KyLib::checkAndSaveDaily(int score) {
+    // The score each mission needs, by the state (mission in progress) 1 to 3.
+    static constexpr std::array<int, 3> kGoal = {5, 10, 20};
+    DataManager* data = DataManager::getInstance();
+    int state = data->getIntergerWithKey(keys::kDailyState);
+    if (state < 1 || state > static_cast<int>(kGoal.size())) return;
+    if (score >= kGoal[static_cast<std::size_t>(state - 1)]) data->setIntergerWithKey(keys::kDailyState, state + 1);
+}
