@@ -111,6 +111,7 @@ RecordingAudioBackend* AudioEngine::recorder() { return dynamic_cast<RecordingAu
 void AudioEngine::reset() {
     effectsVolume_ = 1.0f;
     musicVolume_ = 1.0f;
+    reportedMissing_.clear();
     setBackend(nullptr);
 }
 

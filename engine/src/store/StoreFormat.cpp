@@ -1,5 +1,6 @@
 #include "store/StoreFormat.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -75,8 +76,8 @@ bool encode(const Entries& entries, std::string& out) {
 const char* decode(std::string_view bytes, Entries& out) {
     out.clear();
     if (bytes.empty()) return "empty file";
+    if (std::memcmp(bytes.data(), kMagic, std::min(bytes.size(), sizeof kMagic)) != 0) return "bad magic";
     if (bytes.size() < kHeaderSize) return "truncated header";
-    if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return "bad magic";
     const char* base = bytes.data();
     if (getU32(base + 8) != kVersion) return "unknown format version";
     const std::uint32_t count = getU32(base + 12);

@@ -84,7 +84,8 @@ public:
     // The recording backend when it is the one in use, else null.
     RecordingAudioBackend* recorder();
 
-    // Back to the start: a fresh recorder, both volumes 1, no music. Play ids keep counting.
+    // Back to the start: a fresh recorder, both volumes 1, no music, missing names reported
+    // afresh. Play ids keep counting.
     void reset();
 
     // Files are looked up through FileUtils' search paths; a name that resolves nowhere plays
