@@ -1,0 +1,127 @@
+// The cost of one keyed write as the game does it (set a value, flush the whole store), next to the
+// floor: the same crash-safe file replacement (temporary file, write, fsync, rename, fsync of the
+// directory) of a buffer of the same size, done directly with no store around it. The game's
+// first launch does about forty of these in a row.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/store/SettingsStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kKeys = 45;
+constexpr std::size_t kValueSize = 60;
+
+struct ScratchDir {
+    ScratchDir() {
+        std::string pattern = (fs::temp_directory_path() / "quillo-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    fs::path path;
+};
+
+std::string keyName(int i) { return "kStoredKey" + std::to_string(i); }
+
+// A stored value looks like the game's: Base64 text of about sixty characters.
+std::string valueText(std::uint64_t n) {
+    std::string v = "QmFzZTY0LWxpa2UtdmFsdWUtb2Ytc2l4dHktY2hhcmFjdGVycw" + std::to_string(n);
+    v.resize(kValueSize, '=');
+    return v;
+}
+
+void fillStore(qe::SettingsStore& store) {
+    for (int i = 0; i < kKeys; ++i) store.setString(keyName(i), valueText(static_cast<std::uint64_t>(i)));
+}
+
+void BM_SetStringAndFlush(benchmark::State& state) {
+    ScratchDir dir;
+    qe::SettingsStore store(dir.path);
+    fillStore(store);
+    if (!store.flush()) state.SkipWithError("flush failed");
+    std::uint64_t n = 1000;
+    for (auto _ : state) {
+        store.setString(keyName(static_cast<int>(n % kKeys)), valueText(n));
+        ++n;
+        if (!store.flush()) state.SkipWithError("flush failed");
+    }
+    state.counters["file_bytes"] = static_cast<double>(fs::file_size(store.filePath()));
+}
+BENCHMARK(BM_SetStringAndFlush)->Unit(benchmark::kMicrosecond);
+
+// The floor: nothing but the system calls that make a replacement crash-safe.
+void BM_CrashSafeReplaceFloor(benchmark::State& state) {
+    // A buffer of exactly the store's file size.
+    std::size_t size = 0;
+    {
+        ScratchDir probe;
+        qe::SettingsStore store(probe.path);
+        fillStore(store);
+        store.flush();
+        size = static_cast<std::size_t>(fs::file_size(store.filePath()));
+    }
+    ScratchDir dir;
+    const std::string temp = (dir.path / "floor.tmp").string();
+    const std::string target = (dir.path / "floor").string();
+    std::string buffer(size, 'x');
+    std::uint64_t n = 0;
+    for (auto _ : state) {
+        buffer[n++ % size] ^= 1;
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        bool ok = fd >= 0 && ::write(fd, buffer.data(), buffer.size()) == static_cast<ssize_t>(buffer.size()) &&
+                  ::fsync(fd) == 0;
+        if (fd >= 0) ::close(fd);
+        ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+        const int dfd = ::open(dir.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ok = ok && dfd >= 0 && ::fsync(dfd) == 0;
+        if (dfd >= 0) ::close(dfd);
+        if (!ok) state.SkipWithError("replacement failed");
+    }
+    state.counters["file_bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_CrashSafeReplaceFloor)->Unit(benchmark::kMicrosecond);
+
+// What the in-memory part costs on its own: a set that changes the value, no flush.
+void BM_SetStringOnly(benchmark::State& state) {
+    ScratchDir dir;
+    qe::SettingsStore store(dir.path);
+    fillStore(store);
+    std::uint64_t n = 1000;
+    for (auto _ : state) {
+        store.setString(keyName(static_cast<int>(n % kKeys)), valueText(n));
+        ++n;
+    }
+}
+BENCHMARK(BM_SetStringOnly);
+
+// Opening a store of the same size: read, checksum, parse.
+void BM_OpenStore(benchmark::State& state) {
+    ScratchDir dir;
+    {
+        qe::SettingsStore store(dir.path);
+        fillStore(store);
+        store.flush();
+    }
+    for (auto _ : state) {
+        qe::SettingsStore store(dir.path);
+        benchmark::DoNotOptimize(store.size());
+    }
+}
+BENCHMARK(BM_OpenStore)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
