@@ -1,0 +1,184 @@
+#include "pet/PetPerCent.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/Clock.h"
+#include "engine/store/SettingsStore.h"
+#include "state/DataManager.h"
+#include "state/GameKeys.h"
+#include "state/ZoDate.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh store in a temporary directory, a virtual clock at a fixed local time, and the time zone
+// given by the test parameter.
+class PetPerCentTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        const char* old = std::getenv("TZ");
+        oldTz_ = old ? old : "";
+        hadTz_ = old != nullptr;
+        setenv("TZ", GetParam(), 1);
+        tzset();
+        dir_ = fs::temp_directory_path() / ("quillo-pet-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        qe::SettingsStore::openShared(dir_);
+        DataManager::resetInstance();
+        // 20 March 2026, 10:00 local: away from the daylight-saving changes unless a test crosses one.
+        std::tm start{};
+        start.tm_year = 126;
+        start.tm_mon = 2;
+        start.tm_mday = 20;
+        start.tm_hour = 10;
+        start.tm_isdst = -1;
+        clock_ = std::make_shared<qe::VirtualClock>(qe::Clock::fromLocal(start));
+        previous_ = qe::Clock::install(clock_);
+    }
+    void TearDown() override {
+        qe::Clock::install(previous_);
+        qe::SettingsStore::closeShared();
+        fs::remove_all(dir_);
+        if (hadTz_) setenv("TZ", oldTz_.c_str(), 1); else unsetenv("TZ");
+        tzset();
+    }
+
+    // Stores a need as the first run does: a percentage dated now.
+    void storeNeed(const char* percentKey, const char* dateKey, double value) {
+        DataManager::getInstance()->setFLoatWithKey(percentKey, value);
+        DataManager::getInstance()->setDateWithKey(dateKey, ZoDate::getCurrentDate());
+    }
+    void advance(double seconds) { clock_->advance(seconds); }
+
+    PetPerCent& pet() { return *PetPerCent::getInstance(); }
+    DataManager& data() { return *DataManager::getInstance(); }
+
+    std::shared_ptr<qe::VirtualClock> clock_;
+
+private:
+    std::shared_ptr<qe::Clock> previous_;
+    fs::path dir_;
+    std::string oldTz_;
+    bool hadTz_ = false;
+};
+
+struct DecayCase {
+    const char* name;
+    const char* percentKey;
+    const char* dateKey;
+    float (PetPerCent::*read)();
+    bool asleep;
+    double start;
+    int seconds;
+    float expected;
+};
+
+const DecayCase kDecayCases[] = {
+    {"fullness after an hour", keys::kPerNo, keys::kDateNo, &PetPerCent::getPerNo, false, 50, 3600, 30.0f},
+    {"fullness runs out and stops at 0", keys::kPerNo, keys::kDateNo, &PetPerCent::getPerNo, false, 50, 9000, 0.0f},
+    {"cleanliness after two hours", keys::kPerBan, keys::kDateBan, &PetPerCent::getPerBan, false, 60, 7200, 10.0f},
+    {"toilet after an hour", keys::kPerVesinh, keys::kDateVesinh, &PetPerCent::getPerVesinh, false, 50, 3600, 25.0f},
+    {"cheerfulness after five hours", keys::kPerBuon, keys::kDateBuon, &PetPerCent::getPerBuon, false, 100, 18000, 0.0f},
+    {"rest falls while awake", keys::kPerSleep, keys::kDateSleep, &PetPerCent::getPerSleep, false, 50, 1800, 40.0f},
+    {"rest rises while asleep, up to 100", keys::kPerSleep, keys::kDateSleep, &PetPerCent::getPerSleep, true, 90, 3600, 100.0f},
+    {"the clock moved back raises a need", keys::kPerNo, keys::kDateNo, &PetPerCent::getPerNo, false, 50, -3600, 70.0f},
+    {"a clock moved far back stops at 100", keys::kPerNo, keys::kDateNo, &PetPerCent::getPerNo, false, 50, -86400, 100.0f},
+};
+
+TEST_P(PetPerCentTest, NeedsMoveWithElapsedTimeAndClamp) {
+    for (const DecayCase& c : kDecayCases) {
+        SCOPED_TRACE(c.name);
+        data().setBoolWithKey(keys::kPetIsSleep, c.asleep);
+        storeNeed(c.percentKey, c.dateKey, c.start);
+        advance(c.seconds);
+        float value = (pet().*c.read)();
+        EXPECT_NEAR(value, c.expected, 1e-3f);
+        // The read saved the value with now as its date.
+        EXPECT_NEAR(data().getFloatWithKey(c.percentKey), c.expected, 1e-3);
+        EXPECT_EQ(data().getDateWithKey(c.dateKey).toString(), ZoDate::getCurrentDate().toString());
+    }
+}
+
+TEST_P(PetPerCentTest, ReadsASecondApartEachLowerFullnessByOneStep) {
+    storeNeed(keys::kPerNo, keys::kDateNo, 50);
+    advance(1);
+    float first = pet().getPerNo();
+    advance(1);
+    float second = pet().getPerNo();
+    EXPECT_NEAR(50.0f - first, 100.0f / 18000.0f, 1e-4f);
+    EXPECT_NEAR(first - second, 100.0f / 18000.0f, 1e-4f);
+}
+
+TEST_P(PetPerCentTest, SettersAddToTheCurrentValueAndClamp) {
+    storeNeed(keys::kPerNo, keys::kDateNo, 95);
+    pet().setPerNo(20);
+    EXPECT_DOUBLE_EQ(data().getFloatWithKey(keys::kPerNo), 100.0);
+    pet().setPerNo(-200);
+    EXPECT_DOUBLE_EQ(data().getFloatWithKey(keys::kPerNo), 0.0);
+    // The cached value is refreshed by the next read, not by the setter.
+    storeNeed(keys::kPerBan, keys::kDateBan, 40);
+    pet().setPerBan(10);
+    EXPECT_FLOAT_EQ(pet().ban, 40.0f);
+    EXPECT_FLOAT_EQ(pet().getPerBan(), 50.0f);
+}
+
+TEST_P(PetPerCentTest, MissingOrBadStoredValuesReadAsZeroWithoutCountingTime) {
+    // No keys at all: percentage 0, date now.
+    EXPECT_FLOAT_EQ(pet().getPerBuon(), 0.0f);
+    // A stored text that is not a number.
+    data().setStringWithKey(keys::kPerNo, "not a number");
+    data().setDateWithKey(keys::kDateNo, ZoDate::getCurrentDate());
+    EXPECT_FLOAT_EQ(pet().getPerNo(), 0.0f);
+    data().setStringWithKey(keys::kPerNo, "nan");
+    EXPECT_FLOAT_EQ(pet().getPerNo(), 0.0f);
+    // A missing date counts no time.
+    data().setFLoatWithKey(keys::kPerVesinh, 70);
+    advance(3600);
+    EXPECT_FLOAT_EQ(pet().getPerVesinh(), 70.0f);
+}
+
+TEST_P(PetPerCentTest, MilestonesAndGrowthPercentage) {
+    const std::pair<int, int> table[] = {{1, 100},   {2, 200},   {3, 300},   {4, 400},   {5, 600},
+                                         {6, 800},   {7, 1000},  {8, 1200},  {9, 1400},  {10, 1700},
+                                         {11, 2000}, {15, 3300}, {20, 5400}, {25, 8000}};
+    for (auto [level, points] : table) EXPECT_EQ(PetPerCent::milestone(level), points) << "level " << level;
+
+    data().setIntergerWithKey(keys::kLevelPet, 5);
+    data().setFLoatWithKey(keys::KPerTangtruong, 150);
+    EXPECT_EQ(pet().moc_TangTruong(), 600);
+    EXPECT_FLOAT_EQ(pet().getPerTT(), 25.0f);
+    // A missing level counts as level 1 rather than dividing by a milestone of 0.
+    data().setIntergerWithKey(keys::kLevelPet, 0);
+    EXPECT_EQ(pet().moc_TangTruong(), 100);
+    EXPECT_TRUE(std::isfinite(pet().getPerTT()));
+}
+
+TEST_P(PetPerCentTest, AnHourAcrossTheSpringChangeCountsAsAnHour) {
+    // 29 March 2026 01:30 in Berlin is an hour before clocks go forward; the same instant in UTC
+    // has no change. Either way one real hour lowers fullness by 20.
+    std::tm t{};
+    t.tm_year = 126;
+    t.tm_mon = 2;
+    t.tm_mday = 29;
+    t.tm_hour = 1;
+    t.tm_min = 30;
+    t.tm_isdst = -1;
+    clock_->set(qe::Clock::fromLocal(t));
+    storeNeed(keys::kPerNo, keys::kDateNo, 50);
+    advance(3600);
+    EXPECT_NEAR(pet().getPerNo(), 30.0f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(TimeZones, PetPerCentTest, ::testing::Values("UTC", "Europe/Berlin"),
+                         [](const ::testing::TestParamInfo<const char*>& p) {
+                             return std::string(p.param[0] == 'U' ? "Utc" : "Berlin");
+                         });
+
+}  // namespace
