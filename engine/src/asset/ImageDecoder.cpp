@@ -53,4 +53,38 @@ std::optional<DecodedImage> decodeImageFile(const std::string& path, std::string
     return image;
 }
 
+namespace {
+
+template <typename Save>
+bool writeWith(const DecodedImage& image, std::string* error, Save save) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
+        if (error) *error = "pixel buffer does not match the size";
+        return false;
+    }
+    initImageLibrary();
+    // SDL only reads the pixels here; the cast drops const for its C interface.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(image.rgba.data()), image.width, image.height, 32, image.width * 4,
+        SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    const bool ok = save(surface) == 0;
+    if (!ok && error) *error = IMG_GetError();
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+}  // namespace
+
+bool writePngFile(const std::string& path, const DecodedImage& image, std::string* error) {
+    return writeWith(image, error, [&](SDL_Surface* s) { return IMG_SavePNG(s, path.c_str()); });
+}
+
+bool writeJpegFile(const std::string& path, const DecodedImage& image, int quality, std::string* error) {
+    return writeWith(image, error, [&](SDL_Surface* s) { return IMG_SaveJPG(s, path.c_str(), quality); });
+}
+
 }  // namespace qe

@@ -20,4 +20,9 @@ struct DecodedImage {
 // Null, with the reason in `error`, when the file cannot be read or is not a picture.
 std::optional<DecodedImage> decodeImageFile(const std::string& path, std::string* error = nullptr);
 
+// Writes a picture (screenshots, test fixtures). False, with the reason in `error`, on failure.
+bool writePngFile(const std::string& path, const DecodedImage& image, std::string* error = nullptr);
+// `quality` 0 to 100.
+bool writeJpegFile(const std::string& path, const DecodedImage& image, int quality, std::string* error = nullptr);
+
 }  // namespace qe
