@@ -34,9 +34,6 @@ const KeyDef* GameKeys::find(std::string_view key) {
     for (const KeyDef& def : kCatalogue) {
         if (def.first != 0 && matches(def, key)) return &def;
     }
-    for (const KeyDef& def : kNumberedExtras) {
-        if (matches(def, key)) return &def;
-    }
     return nullptr;
 }
 

@@ -100,7 +100,7 @@ public:
     static constexpr double kFirstRunNeed = 50;  // percent, all five needs
     static constexpr int kXemQCHoursBack = 3;
 
-    static constexpr std::array<KeyDef, 43> kCatalogue = {{
+    static constexpr std::array<KeyDef, 47> kCatalogue = {{
         {keys::kIsFirstSetting, KeyType::Bool, FirstRun::Value, 1},
         {keys::isGoTam, KeyType::Bool, FirstRun::EveryLaunch, 0},
         {keys::kIsRoom1, KeyType::Bool, FirstRun::Value, 1},  // cleared when the living room is left
@@ -143,16 +143,12 @@ public:
         {keys::kDailyNumClaim, KeyType::Int, FirstRun::DailyReset},
         {keys::kDailyNum, KeyType::Int, FirstRun::DailyReset, 0, 1, 3},
         {keys::kEventShare, KeyType::Int, FirstRun::DailyReset},
-        {keys::kDateXemQC, KeyType::Date, FirstRun::NowMinus3Hours},
-    }};
-    // Not in the table above: "kEventCell%d" and "kEventDone%d" (1 to 4, bool; set by the events'
-    // daily reset, except that cell 2 is never reset and "kEventDone2" is set once on the very
-    // first launch) and "kHighScore%d" (1 to 6, int, the best score of each mini-game; none on the
-    // first run), listed in kNumberedExtras.
-    static constexpr std::array<KeyDef, 3> kNumberedExtras = {{
+        {keys::kDateXemQC, KeyType::Date, FirstRun::NowMinus3Hours},  // last rewarded video; nothing reads it
+        // Cell 2 (the welcome gift) is never reset; "kEventDone2" is set once on the very first launch.
         {keys::kEventCell, KeyType::Bool, FirstRun::DailyReset, 0, 1, 4},
         {keys::kEventDone, KeyType::Bool, FirstRun::DailyReset, 0, 1, 4},
-        {keys::kHighScore, KeyType::Int, FirstRun::None, 0, 1, 6},
+        {keys::kHighScore, KeyType::Int, FirstRun::None, 0, 1, 6},  // best score of mini-game %d
+        {keys::kHighScore, KeyType::Int, FirstRun::None},  // read once when the store is made; never written
     }};
 
     // The entry of a key (a numbered key by its full name, "kFood3"), or null when unknown.
