@@ -130,6 +130,17 @@ TEST(SettingsStoreCrash, KilledWriterLeavesTheOldOrTheNewGenerationNeverATornOne
             << "kill " << kill << ": file holds " << g << ", last flush reported " << acknowledged;
         if (g == acknowledged + 1) ++killedAfterRename;
         acknowledged = g;
+
+        // The backup, once there is one, is whole too: the generation before, or the current
+        // one when the kill came between replacing the backup and replacing the main file.
+        if (fs::exists(dir / SettingsStore::kBackupName)) {
+            qe::test::TempDir copy;
+            fs::copy_file(dir / SettingsStore::kBackupName, copy / SettingsStore::kFileName);
+            const long long backup = generationOf(SettingsStore(copy.path()));
+            ASSERT_EQ(log.lineCount(), 0) << "kill " << kill << ": backup: " << log.text();
+            ASSERT_TRUE(backup == onDisk || backup == onDisk - 1)
+                << "kill " << kill << ": backup holds " << backup << ", main " << onDisk;
+        }
     }
     RecordProperty("killed_mid_write", killedMidWrite);
     RecordProperty("killed_after_rename", killedAfterRename);

@@ -200,6 +200,7 @@ TEST_F(SettingsStoreTest, StaleTemporaryFileFromACrashIsIgnoredAndReplaced) {
         ASSERT_TRUE(store.flush());
     }
     writeBytes(dir_ / SettingsStore::kTempName, "half a write from a killed process");
+    writeBytes(dir_ / SettingsStore::kBackupTempName, "a backup link that was never renamed");
     LogCapture log;
     SettingsStore store(dir_.path());
     EXPECT_EQ(store.getString("a"), "1");
@@ -207,7 +208,11 @@ TEST_F(SettingsStoreTest, StaleTemporaryFileFromACrashIsIgnoredAndReplaced) {
     ASSERT_TRUE(store.flush());
     EXPECT_EQ(log.lineCount(), 0) << log.text();
     EXPECT_FALSE(fs::exists(dir_ / SettingsStore::kTempName));
+    EXPECT_FALSE(fs::exists(dir_ / SettingsStore::kBackupTempName));
     EXPECT_EQ(SettingsStore(dir_.path()).getString("a"), "2");
+    TempDir other;
+    fs::copy_file(backup(), other / SettingsStore::kFileName);
+    EXPECT_EQ(SettingsStore(other.path()).getString("a"), "1");
 }
 
 // How a main file can be damaged, and the reason the log line must give.
@@ -381,6 +386,17 @@ TEST_F(SettingsStoreTest, MissingMainFileIsRestoredFromTheBackup) {
     EXPECT_EQ(store.getString("gen"), "1");
     EXPECT_EQ(log.lineCount(), 1) << log.text();
     EXPECT_TRUE(log.contains("missing")) << log.text();
+
+    // The restored generation is written back as the main file by the next flush, and the
+    // backup it came from stays.
+    EXPECT_TRUE(store.flush());
+    EXPECT_TRUE(fs::exists(file()));
+    TempDir other;
+    fs::copy_file(backup(), other / SettingsStore::kFileName);
+    EXPECT_EQ(SettingsStore(other.path()).getString("gen"), "1");
+    LogCapture quiet;
+    EXPECT_EQ(SettingsStore(dir_.path()).getString("gen"), "1");
+    EXPECT_EQ(quiet.lineCount(), 0) << quiet.text();
 }
 
 TEST_F(SettingsStoreTest, SecondBadFileInTheSameSecondGetsItsOwnName) {

@@ -118,7 +118,9 @@ bool writeAll(int fd, const std::string& buffer) {
 bool syncDirectory(const fs::path& directory) {
     const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
+    // Some file systems cannot sync a directory and say EINVAL; the file itself is on disk by
+    // then, so that is not a failed flush.
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
     const int saved = errno;
     ::close(fd);
     errno = saved;
@@ -150,6 +152,7 @@ SettingsStore::SettingsStore(fs::path dataDirectory)
     : directory_(std::move(dataDirectory)),
       file_(directory_ / kFileName),
       backup_(directory_ / kBackupName),
+      backupTemp_(directory_ / kBackupTempName),
       temp_(directory_ / kTempName) {
     std::error_code ec;
     fs::create_directories(directory_, ec);
@@ -180,6 +183,9 @@ void SettingsStore::load() {
     std::string backupAside;
     if (backupProblem != nullptr) backupAside = setAside(backup_);
     const bool restored = backupProblem == nullptr && !backupMissing;
+    // The restored values live only in the backup now; the next flush writes a main file again
+    // even when nothing else changed.
+    if (restored) dirty_ = true;
 
     if (mainMissing && backupMissing) return;  // a first launch: nothing to report
 
@@ -305,10 +311,18 @@ bool SettingsStore::flush() {
         }
     }
     if (ok) {
-        // No backup yet (first flush, or the main file was set aside) is fine: the old backup stays.
-        if (::unlink(backup_.c_str()) != 0 && errno != ENOENT) {
-            logWarning("settings store: cannot replace %s: %s", kBackupName, std::strerror(errno));
-        } else if (::link(file_.c_str(), backup_.c_str()) != 0 && errno != ENOENT) {
+        // The backup becomes a second name of the current main file: linked under a scratch name
+        // first and renamed over the old backup, so there is always a whole backup. No main file
+        // yet (first flush, or it was set aside) leaves the old backup as it is.
+        int linked = ::link(file_.c_str(), backupTemp_.c_str());
+        if (linked != 0 && errno == EEXIST) {  // left by a crash between these two steps
+            ::unlink(backupTemp_.c_str());
+            linked = ::link(file_.c_str(), backupTemp_.c_str());
+        }
+        if (linked == 0) {
+            if (::rename(backupTemp_.c_str(), backup_.c_str()) != 0)
+                logWarning("settings store: cannot keep %s: %s", kBackupName, std::strerror(errno));
+        } else if (errno != ENOENT) {
             // A file system without hard links: move the old file instead. Until the rename below
             // there is then no main file, which the loader answers by reading the backup.
             if (::rename(file_.c_str(), backup_.c_str()) != 0 && errno != ENOENT)

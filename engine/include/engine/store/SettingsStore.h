@@ -26,6 +26,8 @@ public:
     static constexpr const char* kFileName = "settings.qstore";
     // The previous good generation, kept beside it by every flush (a hard link, so no extra write).
     static constexpr const char* kBackupName = "settings.qstore.bak";
+    // The backup's next generation, for the moment between linking it and renaming it into place.
+    static constexpr const char* kBackupTempName = "settings.qstore.bak.new";
     // Where a flush writes before the rename; a stale one left by a crash is simply overwritten.
     static constexpr const char* kTempName = "settings.qstore.tmp";
     // A file that does not validate is renamed to kFileName (or kBackupName) + this + a local
@@ -71,6 +73,7 @@ private:
     std::filesystem::path directory_;
     std::filesystem::path file_;
     std::filesystem::path backup_;
+    std::filesystem::path backupTemp_;
     std::filesystem::path temp_;
     std::map<std::string, std::string, std::less<>> values_;
     // The file image of the last flush; kept so that its capacity is reused by the next one.
