@@ -1,0 +1,130 @@
+#include "engine/backend/headless/HeadlessBackend.h"
+
+#include <cmath>
+
+#include "engine/app/Application.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/ImeDispatcher.h"
+#include "engine/scene/Director.h"
+
+namespace qe {
+namespace {
+
+// Time carried over between runs is compared with the frame interval with this much slack, so that
+// the float rounding of a sum of waits never loses a frame (a nanosecond is far below any frame).
+constexpr double kFrameSlack = 1e-9;
+constexpr double kFallbackInterval = 1.0 / 60.0;
+
+}  // namespace
+
+HeadlessBackend::HeadlessBackend(const HeadlessConfig& config)
+    : clock_(std::make_shared<VirtualClock>(config.startTime)) {
+    previousClock_ = Clock::install(clock_);
+    AudioEngine::getInstance().setBackend(std::make_unique<RecordingAudioBackend>());
+    Director::getInstance().setFrameSize(config.frameSize);
+}
+
+HeadlessBackend::~HeadlessBackend() {
+    // Only if nobody installed another clock on top of ours meanwhile.
+    if (&Clock::shared() == clock_.get()) Clock::install(previousClock_);
+}
+
+bool HeadlessBackend::launch(Application& application) {
+    application_ = &application;
+    return application.applicationDidFinishLaunching();
+}
+
+double HeadlessBackend::interval() const {
+    double seconds = Director::getInstance().getAnimationInterval();
+    if (!(seconds > 0.0) || !std::isfinite(seconds)) {
+        static bool reported = false;
+        if (!reported) {
+            reported = true;
+            logWarning("headless: animation interval %g is not a duration; using 1/60 s", seconds);
+        }
+        return kFallbackInterval;
+    }
+    return seconds;
+}
+
+void HeadlessBackend::deliverInput() {
+    // Input queued by a handler during the delivery waits for the next frame.
+    std::deque<Input> batch;
+    batch.swap(input_);
+    EventDispatcher& events = Director::getInstance().getEventDispatcher();
+    for (const Input& in : batch) {
+        switch (in.kind) {
+            case InputKind::TouchDown: events.touchBegan(in.id, in.point); break;
+            case InputKind::TouchMove: events.touchMoved(in.id, in.point); break;
+            case InputKind::TouchUp: events.touchEnded(in.id, in.point); break;
+            case InputKind::TouchCancel: events.touchCancelled(in.id, in.point); break;
+            case InputKind::KeyPress: events.keyPressed(in.key); break;
+            case InputKind::KeyRelease: events.keyReleased(in.key); break;
+            case InputKind::Text: ImeDispatcher::shared().insertText(in.text); break;
+            case InputKind::DeleteBackward: ImeDispatcher::shared().deleteBackward(); break;
+        }
+    }
+}
+
+void HeadlessBackend::runFrame() {
+    double dt = interval();
+    // The frame's update covers the interval that has just passed, so the clock is moved first.
+    clock_->advance(dt);
+    deliverInput();
+    Director::getInstance().drawFrame(static_cast<float>(dt), renderer_);
+    ++frames_;
+}
+
+std::uint64_t HeadlessBackend::runFor(double seconds) {
+    if (!std::isfinite(seconds) || seconds < 0.0) {
+        logWarning("headless: cannot run for %g seconds", seconds);
+        return 0;
+    }
+    pending_ += seconds;
+    std::uint64_t ran = 0;
+    // The interval is read again every frame: the game may change it.
+    for (double dt = interval(); pending_ + kFrameSlack >= dt; dt = interval()) {
+        pending_ -= dt;
+        if (background_ || !Director::getInstance().isAnimating()) {
+            clock_->advance(dt);
+            continue;
+        }
+        runFrame();
+        ++ran;
+    }
+    if (pending_ < 0.0) pending_ = 0.0;
+    return ran;
+}
+
+void HeadlessBackend::jump(double seconds) {
+    if (!std::isfinite(seconds)) {
+        logWarning("headless: cannot move the clock by %g seconds", seconds);
+        return;
+    }
+    clock_->advance(seconds);
+}
+
+void HeadlessBackend::enterBackground() {
+    if (background_) {
+        logWarning("headless: already in the background");
+        return;
+    }
+    background_ = true;
+    if (application_) application_->applicationDidEnterBackground();
+}
+
+void HeadlessBackend::enterForeground() {
+    if (!background_) {
+        logWarning("headless: already in the foreground");
+        return;
+    }
+    background_ = false;
+    if (application_) application_->applicationWillEnterForeground();
+}
+
+RecordingAudioBackend* HeadlessBackend::audio() const { return AudioEngine::getInstance().recorder(); }
+
+}  // namespace qe

@@ -1,0 +1,42 @@
+#include "engine/event/ImeDispatcher.h"
+
+#include "engine/core/Log.h"
+
+namespace qe {
+
+ImeDispatcher& ImeDispatcher::shared() {
+    static ImeDispatcher dispatcher;
+    return dispatcher;
+}
+
+void ImeDispatcher::attach(TextInputTarget* target) {
+    if (target == target_) return;
+    TextInputTarget* previous = target_;
+    target_ = target;
+    if (previous) previous->didDetachWithIme();
+}
+
+void ImeDispatcher::detach(TextInputTarget* target) {
+    // No notice: the target asked for it, possibly from its destructor.
+    if (target && target == target_) target_ = nullptr;
+}
+
+bool ImeDispatcher::insertText(std::string_view utf8) {
+    if (!target_) {
+        logWarning("keyboard: text typed with no text field attached; dropped");
+        return false;
+    }
+    target_->insertText(utf8);
+    return true;
+}
+
+bool ImeDispatcher::deleteBackward() {
+    if (!target_) {
+        logWarning("keyboard: delete pressed with no text field attached; dropped");
+        return false;
+    }
+    target_->deleteBackward();
+    return true;
+}
+
+}  // namespace qe
