@@ -16,20 +16,32 @@ FileUtils& FileUtils::getInstance() {
 
 FileUtils::FileUtils() : root_(fs::current_path()) {}
 
-void FileUtils::setResourceRoot(fs::path root) { root_ = std::move(root); }
+void FileUtils::setResourceRoot(fs::path root) {
+    root_ = std::move(root);
+    purgeCachedEntries();
+}
 
-void FileUtils::setSearchPaths(std::vector<std::string> paths) { searchPaths_ = std::move(paths); }
+void FileUtils::setSearchPaths(std::vector<std::string> paths) {
+    searchPaths_ = std::move(paths);
+    purgeCachedEntries();
+}
 
 void FileUtils::addSearchPath(std::string path, bool front) {
     if (front)
         searchPaths_.insert(searchPaths_.begin(), std::move(path));
     else
         searchPaths_.push_back(std::move(path));
+    purgeCachedEntries();
 }
 
-std::string FileUtils::fullPathForFilename(std::string_view filename) const {
-    if (filename.empty()) return {};
-    fs::path name{std::string(filename)};
+void FileUtils::purgeCachedEntries() {
+    std::lock_guard lock(cacheMutex_);
+    found_.clear();
+    reportedMissing_.clear();
+}
+
+std::string FileUtils::lookUp(const std::string& filename) const {
+    fs::path name{filename};
     std::error_code ec;
     if (name.is_absolute()) return fs::is_regular_file(name, ec) ? name.string() : std::string{};
     for (const std::string& dir : searchPaths_) {
@@ -38,8 +50,24 @@ std::string FileUtils::fullPathForFilename(std::string_view filename) const {
     }
     fs::path plain = root_ / name;
     if (fs::is_regular_file(plain, ec)) return plain.string();
-    if (popupNotify_) logWarning("file not found: %s", std::string(filename).c_str());
     return {};
+}
+
+std::string FileUtils::fullPathForFilename(std::string_view filename) const {
+    if (filename.empty()) return {};
+    std::string key(filename);
+    {
+        std::lock_guard lock(cacheMutex_);
+        if (auto it = found_.find(key); it != found_.end()) return it->second;
+    }
+    std::string path = lookUp(key);
+    std::lock_guard lock(cacheMutex_);
+    if (!path.empty()) {
+        found_.emplace(std::move(key), path);
+    } else if (popupNotify_ && reportedMissing_.insert(key).second) {
+        logWarning("file not found: %s", key.c_str());
+    }
+    return path;
 }
 
 std::optional<std::string> FileUtils::getStringFromFile(std::string_view filename) const {

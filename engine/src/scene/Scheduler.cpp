@@ -154,14 +154,13 @@ void Scheduler::stepTimer(Timer& timer, const void* target, double dt) {
     // Runs the callback once; false when the timer must not run again in this frame: it is used up,
     // unscheduled (perhaps by its own callback) or its target was paused meanwhile.
     auto fire = [&](float arg) {
+        // A timer on its last call is taken off before the call, so that its callback can schedule
+        // the same key afresh (a one-shot that re-arms itself) instead of finding itself there.
+        bool last = !timer.runForever && timer.timesExecuted >= timer.repeat;
+        if (last) removeTimer(timer, target);
         timer.callback(arg);
         ++timer.timesExecuted;
-        if (timer.aborted) return false;
-        if (!timer.runForever && timer.timesExecuted > timer.repeat) {
-            // Remove this very timer: the callback may have scheduled a new one under the same key.
-            removeTimer(timer, target);
-            return false;
-        }
+        if (last || timer.aborted) return false;
         const TargetTimers* entry = timersFor(target);
         return entry != nullptr && !entry->paused;
     };
