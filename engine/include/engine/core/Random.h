@@ -20,6 +20,7 @@ public:
     double nextDouble();
     // Uniform in [-1, 1), the engine's usual "random minus one to one".
     float nextMinus1To1() { return static_cast<float>(nextDouble() * 2.0 - 1.0); }
+    std::uint32_t nextUint32() { return static_cast<std::uint32_t>(engine_() >> 32); }
     std::uint8_t nextByte() { return static_cast<std::uint8_t>(engine_() & 0xff); }
 
     static constexpr std::uint64_t kDefaultSeed = 20261223;

@@ -1,0 +1,222 @@
+#include "pet/PushLocalHelper.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "engine/core/Clock.h"
+#include "engine/store/SettingsStore.h"
+#include "host/RecordingHost.h"
+#include "pet/PetPerCent.h"
+#include "state/DataManager.h"
+#include "state/GameKeys.h"
+#include "state/KyLib.h"
+#include "state/ZoDate.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A reminder as the host received it, with its time turned back into seconds from the start.
+struct Sent {
+    std::string text;
+    ZoDate when;
+    int repeatMs;
+    int id;
+};
+
+class PushLocalHelperTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        const char* old = std::getenv("TZ");
+        hadTz_ = old != nullptr;
+        if (old) oldTz_ = old;
+        setenv("TZ", GetParam(), 1);
+        tzset();
+        dir_ = fs::temp_directory_path() / ("quillo-push-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        qe::SettingsStore::openShared(dir_);
+        DataManager::resetInstance();
+        KyLib::isCancelPush = false;
+        host_ = std::make_shared<RecordingHost>();
+        previousHost_ = HostBridge::install(host_);
+        setNow(10, 0, 0);
+    }
+    void TearDown() override {
+        HostBridge::install(previousHost_);
+        qe::Clock::install(previousClock_);
+        qe::SettingsStore::closeShared();
+        fs::remove_all(dir_);
+        if (hadTz_) setenv("TZ", oldTz_.c_str(), 1); else unsetenv("TZ");
+        tzset();
+        KyLib::isCancelPush = false;
+    }
+
+    // 20 June 2026 at the given local time (summer time in Berlin).
+    void setNow(int hour, int minute, int second) {
+        std::tm t{};
+        t.tm_year = 126;
+        t.tm_mon = 5;
+        t.tm_mday = 20;
+        t.tm_hour = hour;
+        t.tm_min = minute;
+        t.tm_sec = second;
+        t.tm_isdst = -1;
+        auto clock = std::make_shared<qe::VirtualClock>(qe::Clock::fromLocal(t));
+        auto old = qe::Clock::install(clock);
+        if (!previousClock_) previousClock_ = old;
+        start_ = ZoDate::getCurrentDate();
+    }
+
+    void setNeeds(double rest, double clean, double cheer, double toilet, double fullness, bool asleep) {
+        DataManager* data = DataManager::getInstance();
+        ZoDate now = ZoDate::getCurrentDate();
+        const std::pair<const char*, const char*> keyPairs[] = {{keys::kPerSleep, keys::kDateSleep},
+                                                                {keys::kPerBan, keys::kDateBan},
+                                                                {keys::kPerBuon, keys::kDateBuon},
+                                                                {keys::kPerVesinh, keys::kDateVesinh},
+                                                                {keys::kPerNo, keys::kDateNo}};
+        const double values[] = {rest, clean, cheer, toilet, fullness};
+        for (int i = 0; i < 5; ++i) {
+            data->setFLoatWithKey(keyPairs[i].first, values[i]);
+            data->setDateWithKey(keyPairs[i].second, now);
+        }
+        data->setBoolWithKey(keys::kPetIsSleep, asleep);
+    }
+
+    std::vector<Sent> pushed() const {
+        std::vector<Sent> out;
+        for (const HostCall& call : host_->callsOf(HostMethodId::PushLocalNotification)) {
+            Sent s;
+            s.text = std::get<std::string>(call.args[0]);
+            s.when.year = std::get<int>(call.args[1]) - 1900;
+            s.when.month = std::get<int>(call.args[2]);
+            s.when.day = std::get<int>(call.args[3]);
+            s.when.hour = std::get<int>(call.args[4]);
+            s.when.minute = std::get<int>(call.args[5]);
+            s.when.second = std::get<int>(call.args[6]);
+            s.repeatMs = std::get<int>(call.args[7]);
+            s.id = std::get<int>(call.args[8]);
+            out.push_back(s);
+        }
+        return out;
+    }
+    int secondsAhead(const Sent& s) const { return s.when - start_; }
+
+    std::shared_ptr<RecordingHost> host_;
+    ZoDate start_;
+
+private:
+    std::shared_ptr<HostBridge> previousHost_;
+    std::shared_ptr<qe::Clock> previousClock_;
+    fs::path dir_;
+    std::string oldTz_;
+    bool hadTz_ = false;
+};
+
+TEST_P(PushLocalHelperTest, SchedulesOneReminderPerNeedWhenItRunsOutThenTheDailyOne) {
+    setNeeds(/*rest*/ 30, /*clean*/ 21, /*cheer*/ 60, /*toilet*/ 50, /*fullness*/ 40, /*asleep*/ true);
+    PushLocalHelper::getInstance()->startPush();
+    std::vector<Sent> sent = pushed();
+    ASSERT_EQ(sent.size(), 6u);  // one rest reminder, four other needs, the daily one
+    const std::pair<int, int> expected[] = {
+        {1, 7560},             // (100 - 30) x 108, when rest will be full
+        {3, 7200},             // 40 x 180
+        {4, 7200},             // 50 x 144
+        {5, 10800},            // 60 x 180
+        {6, 3024},             // 21 x 144: 21 is not low
+    };
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(sent[i].id, expected[i].first);
+        EXPECT_EQ(secondsAhead(sent[i]), expected[i].second) << "reminder " << sent[i].id;
+        EXPECT_EQ(sent[i].repeatMs, 0);
+        EXPECT_EQ(sent[i].text, PushLocalHelper::text(sent[i].id, false));
+    }
+    // 10:00 now: the daily reminder is today at 15:00, repeated every two days.
+    EXPECT_EQ(sent[5].id, 7);
+    EXPECT_EQ(sent[5].when.toString(), "126 5 20 15 0 0");
+    EXPECT_EQ(sent[5].repeatMs, 172800000);
+    EXPECT_EQ(sent[5].text, "I miss you so much!");
+}
+
+TEST_P(PushLocalHelperTest, RestReminderDependsOnSleep) {
+    setNeeds(100, 50, 50, 50, 50, false);
+    PushLocalHelper::getInstance()->startPush();
+    Sent awake = pushed().front();
+    EXPECT_EQ(awake.id, 2);
+    EXPECT_EQ(secondsAhead(awake), 18000);
+
+    host_->clear();
+    setNeeds(100, 50, 50, 50, 50, true);
+    PushLocalHelper::getInstance()->startPush();
+    Sent asleep = pushed().front();
+    EXPECT_EQ(asleep.id, 1);
+    EXPECT_EQ(secondsAhead(asleep), 0);
+}
+
+TEST_P(PushLocalHelperTest, LowNeedsGetAShortRandomDelayOrTheFiftyPointOne) {
+    setNeeds(50, 15, 50, 50, /*fullness*/ 5, false);
+    PushLocalHelper::getInstance()->startPush();
+    std::vector<Sent> sent = pushed();
+    int fullness = secondsAhead(sent[1]);
+    EXPECT_GE(fullness, 12 * 180);
+    EXPECT_LE(fullness, 21 * 180);
+    EXPECT_EQ(fullness % 180, 0);
+    int clean = secondsAhead(sent[4]);  // 15 is low for cleanliness
+    EXPECT_GE(clean, 12 * 144);
+    EXPECT_LE(clean, 21 * 144);
+
+    host_->clear();
+    KyLib::isCancelPush = true;
+    setNeeds(50, 15, 50, 50, 5, false);
+    PushLocalHelper::getInstance()->startPush();
+    sent = pushed();
+    EXPECT_EQ(secondsAhead(sent[1]), 50 * 180);
+    EXPECT_EQ(secondsAhead(sent[4]), 50 * 144);
+}
+
+TEST_P(PushLocalHelperTest, DailyReminderMovesToTomorrowFromThreeOClock) {
+    const struct {
+        int hour, minute, second;
+        const char* expected;
+    } cases[] = {
+        {14, 30, 0, "126 5 20 15 0 0"},
+        {14, 59, 59, "126 5 20 15 0 0"},
+        {15, 0, 0, "126 5 21 15 0 0"},
+        {22, 0, 0, "126 5 21 15 0 0"},
+    };
+    for (const auto& c : cases) {
+        host_->clear();
+        setNow(c.hour, c.minute, c.second);
+        setNeeds(50, 50, 50, 50, 50, false);
+        PushLocalHelper::getInstance()->startPush();
+        EXPECT_EQ(pushed().back().when.toString(), c.expected) << c.hour << ":" << c.minute << ":" << c.second;
+    }
+}
+
+TEST_P(PushLocalHelperTest, VietnameseTextsWhenTheDeviceSaysSo) {
+    host_->setAnswer(HostMethodId::IsVietnameseOnDevice, true);
+    setNeeds(50, 50, 50, 50, 50, false);
+    PushLocalHelper::getInstance()->startPush();
+    std::vector<Sent> sent = pushed();
+    EXPECT_EQ(sent[1].text, "huhu, heo đói, heo thèm ăn!!!");
+    EXPECT_EQ(sent[5].text, "Heo nhớ bạn rất nhiều :X");
+}
+
+TEST_P(PushLocalHelperTest, CancelRemovesTheNeedRemindersInOrderAndKeepsTheDailyOne) {
+    PushLocalHelper::getInstance()->cancelPush();
+    std::vector<HostCall> calls = host_->callsOf(HostMethodId::UnPushLocalNotification);
+    ASSERT_EQ(calls.size(), 6u);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(std::get<int>(calls[static_cast<std::size_t>(i)].args[0]), i + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(TimeZones, PushLocalHelperTest, ::testing::Values("UTC", "Europe/Berlin"),
+                         [](const ::testing::TestParamInfo<const char*>& p) {
+                             return std::string(p.param[0] == 'U' ? "Utc" : "Berlin");
+                         });
+
+}  // namespace
