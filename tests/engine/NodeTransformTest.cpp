@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "engine/CoreFixture.h"
+#include "engine/support/CoreFixture.h"
 #include "engine/core/Types.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"

@@ -9,7 +9,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "engine/CoreFixture.h"
+#include "engine/support/CoreFixture.h"
 
 using namespace qe;
 using qe::test::CountedNode;

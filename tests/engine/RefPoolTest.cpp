@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/CoreFixture.h"
+#include "engine/support/CoreFixture.h"
 #include "engine/core/Ref.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Node.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/CoreFixture.h"
+#include "engine/support/CoreFixture.h"
 #include "engine/action/Action.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/CoreFixture.h"
+#include "engine/support/CoreFixture.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Node.h"
