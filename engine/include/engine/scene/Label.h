@@ -1,0 +1,125 @@
+#pragma once
+
+// A line or block of text in a TrueType font. The label measures its text with the font file
+// (found through the search paths) and takes the measured size as its content size, so that
+// anchors, hit tests and layout work before anything is drawn. Without the font file it measures
+// with an estimate (one log line per missing font) and carries on.
+//
+// Sizes are design points. With dimensions of width 0 the text keeps its own lines; with a width
+// it wraps at spaces (a word longer than the width is broken between characters); a height of 0
+// follows the lines.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Node.h"
+
+namespace qe {
+
+enum class TextHAlignment { Left, Center, Right };
+enum class TextVAlignment { Top, Center, Bottom };
+
+// Everything a renderer needs to draw a label, in the label's own space.
+struct TextRenderInfo {
+    std::string text;
+    std::string fontFile;  // as asked for
+    std::string fontPath;  // resolved through the search paths; empty when the font is missing
+    float fontSize = 0;
+    Color4B color;  // text colour times the displayed colour, alpha times the displayed opacity
+    TextHAlignment hAlign = TextHAlignment::Left;
+    TextVAlignment vAlign = TextVAlignment::Top;
+    Size dimensions;  // as set (0 = follows the text)
+    Size contentSize;
+    float lineHeight = 0;
+    // The wrapped lines, top first, with the left edge of each line (alignment applied) and its
+    // baseline-free top in node space (y up: the first line's top is the content height).
+    struct Line {
+        std::string text;
+        float x = 0;
+        float top = 0;
+        float width = 0;
+    };
+    std::vector<Line> lines;
+};
+
+class Label : public Node {
+public:
+    static Label* create();
+    static Label* createWithTTF(std::string text, std::string fontFile, float fontSize, const Size& dimensions = {},
+                                TextHAlignment hAlign = TextHAlignment::Left,
+                                TextVAlignment vAlign = TextVAlignment::Top);
+    // The game's "system font" texts use the same path: the name is a font file or a family that
+    // is not shipped (then the estimate is used).
+    static Label* createWithSystemFont(std::string text, std::string font, float fontSize,
+                                       const Size& dimensions = {}, TextHAlignment hAlign = TextHAlignment::Left,
+                                       TextVAlignment vAlign = TextVAlignment::Top);
+
+    const char* className() const override { return "Label"; }
+
+    void setString(std::string text);
+    const std::string& getString() const { return text_; }
+    // Characters (UTF-8 code points), not bytes.
+    std::size_t getStringLength() const;
+
+    void setFontFile(std::string fontFile);
+    const std::string& getFontFile() const { return fontFile_; }
+    void setFontSize(float size);
+    float getFontSize() const { return fontSize_; }
+    // Font and size together (one re-measure).
+    void setTTFConfig(std::string fontFile, float size);
+    // The same as the font size; the name the game uses for system-font labels.
+    void setSystemFontSize(float size) { setFontSize(size); }
+    float getSystemFontSize() const { return fontSize_; }
+
+    void setTextColor(const Color4B& color) { textColor_ = color; }
+    const Color4B& getTextColor() const { return textColor_; }
+
+    void setDimensions(float width, float height);
+    Size getDimensions() const { return dimensions_; }
+    void setWidth(float width) { setDimensions(width, dimensions_.height); }
+    float getWidth() const { return dimensions_.width; }
+    void setMaxLineWidth(float width) { setWidth(width); }
+
+    void setAlignment(TextHAlignment h) { setHorizontalAlignment(h); }
+    void setAlignment(TextHAlignment h, TextVAlignment v);
+    void setHorizontalAlignment(TextHAlignment h);
+    void setVerticalAlignment(TextVAlignment v);
+    TextHAlignment getHorizontalAlignment() const { return hAlign_; }
+    TextVAlignment getVerticalAlignment() const { return vAlign_; }
+
+    // The wrapped lines and the line height of the last measure.
+    const std::vector<std::string>& getLines() const { return lines_; }
+    float getLineHeight() const { return lineHeight_; }
+    // Whether the font file was found (false: sizes are estimates).
+    bool isFontResolved() const { return !fontPath_.empty(); }
+
+    TextRenderInfo getRenderInfo() const;
+
+    // Width and height of one line of text (no wrapping) in a font file at a size, the way a label
+    // measures it.
+    static Size measureLine(std::string_view utf8, std::string_view fontFile, float fontSize);
+
+    void draw(Renderer& renderer, const AffineTransform& transform) override;
+    void describe(NodeDescription& out) const override;
+
+    // Labels are placed by their centre unless told otherwise.
+    Label() { setAnchorPoint({0.5f, 0.5f}); }
+
+private:
+    void relayout();
+
+    std::string text_;
+    std::string fontFile_;
+    std::string fontPath_;
+    float fontSize_ = 24.0f;
+    Color4B textColor_{255, 255, 255, 255};
+    Size dimensions_;
+    TextHAlignment hAlign_ = TextHAlignment::Left;
+    TextVAlignment vAlign_ = TextVAlignment::Top;
+    std::vector<std::string> lines_;
+    std::vector<float> lineWidths_;
+    float lineHeight_ = 0;
+};
+
+}  // namespace qe
