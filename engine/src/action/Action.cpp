@@ -1,6 +1,7 @@
 #include "engine/action/Action.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace qe {
@@ -12,13 +13,19 @@ void Action::startWithTarget(Node* target) {
 
 void Action::stop() { target_ = nullptr; }
 
+bool ActionInterval::timeReached(double time, double end) {
+    // Frame times arrive as floats: 1/100 s is stored a little short, so a hundred of them sum to
+    // just under one second. A millionth of the span is far below any frame and far above that.
+    return time >= end - 1e-6 * std::max(1.0, std::fabs(end));
+}
+
 void ActionInterval::initWithDuration(float duration) {
     duration_ = duration > 0.0f ? duration : std::numeric_limits<float>::epsilon();
 }
 
 void ActionInterval::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
-    elapsed_ = 0.0f;
+    elapsed_ = 0.0;
     firstTick_ = true;
     done_ = false;
 }
@@ -26,13 +33,13 @@ void ActionInterval::startWithTarget(Node* target) {
 void ActionInterval::step(float dt) {
     if (firstTick_) {
         firstTick_ = false;
-        elapsed_ = 0.0f;
+        elapsed_ = 0.0;
     } else {
         elapsed_ += dt;
     }
     // A zero-length action (stored as the smallest duration) is done on its first step.
-    done_ = elapsed_ >= duration_ || duration_ <= std::numeric_limits<float>::epsilon();
-    update(done_ ? 1.0f : std::clamp(elapsed_ / duration_, 0.0f, 1.0f));
+    done_ = duration_ <= std::numeric_limits<float>::epsilon() || timeReached(elapsed_, duration_);
+    update(done_ ? 1.0f : std::clamp(static_cast<float>(elapsed_ / duration_), 0.0f, 1.0f));
 }
 
 void ActionInstant::startWithTarget(Node* target) {

@@ -8,6 +8,13 @@
 // (update(1) is then called exactly once). A one-second move started before frame 1 at 120 frames
 // a second therefore finishes in frame 121, and a sequence hands over to its next action in the
 // same step that finishes the previous one.
+//
+// Elapsed time is summed in double precision, and "reaches" allows a millionth of the duration
+// for the rounding of the frame's dt to float, so 100 frames of 0.01f finish a one-second action
+// on the hundredth step and not one step late.
+//
+// `create`, `clone` and `reverse` all hand out objects owned by the deferred-release pool (see
+// Ref.h): run them, or keep them with a RefPtr, before the frame ends.
 
 #include <memory>
 
@@ -28,10 +35,11 @@ public:
 
     virtual bool isDone() const { return true; }
     virtual void startWithTarget(Node* target);
-    // Called when the action is removed before or after it finished.
+    // Called when the action is removed before or after it finished. Leaves the target null, which
+    // is how composite actions notice that a callback of theirs stopped them.
     virtual void stop();
     virtual void step(float dt) = 0;
-    // t in [0, 1].
+    // t in [0, 1] (an ease may go slightly outside).
     virtual void update(float t) { (void)t; }
 
     Node* getTarget() const { return target_; }
@@ -47,8 +55,13 @@ protected:
     int tag_ = kInvalidTag;
 };
 
+// An action with a known length (instant actions have 0). Only these can be parts of a sequence,
+// a spawn or a repeat.
 class FiniteTimeAction : public Action {
 public:
+    FiniteTimeAction* clone() const override = 0;
+    FiniteTimeAction* reverse() const override { return clone(); }
+
     float getDuration() const { return duration_; }
     void setDuration(float duration) { duration_ = duration; }
 
@@ -59,19 +72,24 @@ protected:
 // An action spread over a duration.
 class ActionInterval : public FiniteTimeAction {
 public:
-    float getElapsed() const { return elapsed_; }
+    ActionInterval* clone() const override = 0;
+    ActionInterval* reverse() const override { return clone(); }
+
+    float getElapsed() const { return static_cast<float>(elapsed_); }
     bool isDone() const override { return done_; }
     void startWithTarget(Node* target) override;
     void step(float dt) override;
-    // The step that finishes the action may carry more time than it needed; a sequence or a repeat
-    // hands the surplus on to what follows.
-    float overshoot() const { return elapsed_ > duration_ ? elapsed_ - duration_ : 0.0f; }
+    // The step that finishes the action may carry more time than it needed.
+    float overshoot() const { return elapsed_ > duration_ ? static_cast<float>(elapsed_ - duration_) : 0.0f; }
+
+    // Whether `time` has reached `end`, allowing for the float rounding of frame times (seconds).
+    static bool timeReached(double time, double end);
 
 protected:
     // A duration of 0 is treated as one tiny step so that update(1) still runs.
     void initWithDuration(float duration);
 
-    float elapsed_ = 0.0f;
+    double elapsed_ = 0.0;
     bool firstTick_ = true;
     bool done_ = false;
 };
@@ -79,6 +97,9 @@ protected:
 // An action done at once: update(1) on its first step.
 class ActionInstant : public FiniteTimeAction {
 public:
+    ActionInstant* clone() const override = 0;
+    ActionInstant* reverse() const override { return clone(); }
+
     bool isDone() const override { return done_; }
     void startWithTarget(Node* target) override;
     void step(float dt) override;
