@@ -41,7 +41,7 @@ public:
         bool sharesComplete = true;
         bool videosAvailable = true;
         // Overrides the environment's language when set.
-        std::optional<bool> vietnamese;
+        std::optional<bool> vietnamese = std::nullopt;
     };
 
     DesktopHost() : DesktopHost(Options{}) {}

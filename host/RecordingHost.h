@@ -21,7 +21,7 @@ struct HostCall {
     HostMethodId method;
     std::vector<HostValue> args;
     // The answer the game got, for the methods that return one.
-    std::optional<bool> result;
+    std::optional<bool> result = std::nullopt;
 
     const HostMethod& describe() const { return hostMethod(method); }
     // One line: {"class":"com/tolvana/quillo/TolUtils","method":"onFacebook",
