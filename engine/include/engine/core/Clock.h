@@ -4,6 +4,7 @@
 // time() or the system clock directly. The default clock follows the system; the headless backend
 // installs a virtual one that moves with simulated frames and can jump (a closed game).
 
+#include <cmath>
 #include <ctime>
 #include <memory>
 
@@ -34,15 +35,24 @@ public:
 // A clock that only moves when told: frames advance it by their interval; sleeping and tests jump it.
 class VirtualClock final : public Clock {
 public:
-    explicit VirtualClock(std::time_t start) : seconds_(static_cast<double>(start)) {}
-    std::time_t now() const override { return static_cast<std::time_t>(seconds_); }
-    // Fractional seconds accumulate, so 120 frames of 1/120 s move the clock by exactly 1 s.
-    void advance(double seconds) { seconds_ += seconds; }
-    void set(std::time_t t) { seconds_ = static_cast<double>(t); }
-    double preciseNow() const { return seconds_; }
+    explicit VirtualClock(std::time_t start) : whole_(start) {}
+    std::time_t now() const override { return whole_; }
+    // Fractional seconds accumulate, so 120 frames of 1/120 s move the clock by exactly 1 s. They
+    // are kept apart from the whole seconds: a double holding the epoch time itself would round
+    // every frame's step to a quarter of a microsecond and drift by seconds over a day of frames.
+    void advance(double seconds) {
+        fraction_ += seconds;
+        // A nanosecond of slack absorbs the rounding of a sum of frame steps (120 x 1/120 < 1).
+        double carry = std::floor(fraction_ + 1e-9);
+        whole_ += static_cast<std::time_t>(carry);
+        fraction_ -= carry;
+    }
+    void set(std::time_t t) { whole_ = t; fraction_ = 0.0; }
+    double preciseNow() const { return static_cast<double>(whole_) + fraction_; }
 
 private:
-    double seconds_;
+    std::time_t whole_;
+    double fraction_ = 0.0;  // [0, 1), give or take the slack
 };
 
 }  // namespace qe

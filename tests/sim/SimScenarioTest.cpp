@@ -1,0 +1,187 @@
+// The built quillo-sim program, run as a child process with scripts: its options, its output and
+// its exit status, as CI and bug reports use it.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/store/SettingsStore.h"
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+namespace {
+
+struct SimRun {
+    int status = -1;
+    std::string out, err;
+    std::vector<std::string> lines() const {
+        std::vector<std::string> result;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);) result.push_back(line);
+        return result;
+    }
+};
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string shellQuote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class SimProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("quillo-sim-scenario-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs the simulator on `script` (from a file, or through standard input) with `args` before it.
+    SimRun sim(const std::string& script, const std::string& args = "", bool viaStdin = false) {
+        fs::path scriptFile = dir / "script.sim";
+        std::ofstream(scriptFile, std::ios::binary) << script;
+        std::string command = shellQuote(std::string(QUILLO_BIN_DIR) + "/quillo-sim") + " " + args + " " +
+                              (viaStdin ? "- < " + shellQuote(scriptFile.string()) : shellQuote(scriptFile.string())) +
+                              " > " + shellQuote((dir / "out").string()) + " 2> " + shellQuote((dir / "err").string());
+        SimRun run;
+        int raw = std::system(command.c_str());
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = readFile(dir / "out");
+        run.err = readFile(dir / "err");
+        return run;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(SimProgram, SmokeScriptRunsAndDumpsTheScene) {
+    SimRun run = sim("# smoke\nlaunch\nwait 1\ndump tree\ntap 320 568\ndump audio\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_FALSE(run.lines().empty());
+    Json tree = Json::parse(run.lines()[0]);
+    EXPECT_TRUE(tree.contains("class"));
+    EXPECT_TRUE(tree.contains("children") || tree["class"] == "Scene");
+}
+
+TEST_F(SimProgram, UnknownCommandNamesTheLineAndRunsNothing) {
+    SimRun run = sim("launch\ndump tree\njmup 3\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("script.sim:3: unknown command \"jmup\""), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("jmup 3"), std::string::npos) << "the line itself is shown";
+    EXPECT_TRUE(run.out.empty()) << "a script file is checked before anything runs";
+}
+
+TEST_F(SimProgram, FailingCommandStopsTheScriptWithItsLine) {
+    SimRun run = sim("launch\npress noSuchButton\ndump tree\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(":2: press: no visible node or button called \"noSuchButton\""), std::string::npos)
+        << run.err;
+    EXPECT_TRUE(run.out.empty()) << "nothing after the failing line runs";
+}
+
+TEST_F(SimProgram, StandardInputRunsLineByLine) {
+    SimRun run = sim("launch\ndump tree\nbogus\ndump tree\n", "", true);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.lines().size(), 1u) << "the lines before the bad one ran";
+    EXPECT_NE(run.err.find("<stdin>:3: unknown command \"bogus\""), std::string::npos) << run.err;
+}
+
+TEST_F(SimProgram, ShotWithoutARendererFails) {
+    SimRun run = sim("launch\nshot room.png\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("shot: no renderer yet"), std::string::npos) << run.err;
+}
+
+TEST_F(SimProgram, QuitEndsAtOnceAfterWhatWasAlreadyWritten) {
+    SimRun run = sim("launch\ndump tree\nquit\ndump tree\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.lines().size(), 1u);
+}
+
+TEST_F(SimProgram, DataDirectoryKeepsItsStoreAcrossRuns) {
+    fs::path data = dir / "data";
+    {
+        qe::SettingsStore store(data);
+        store.setString("kSoXu", "c3RvcmVk");
+        ASSERT_TRUE(store.flush());
+    }
+    std::string args = "--data " + shellQuote(data.string());
+    SimRun first = sim("dump store --raw\n", args);
+    EXPECT_EQ(first.status, 0) << first.err;
+    ASSERT_EQ(first.lines().size(), 1u);
+    EXPECT_EQ(Json::parse(first.lines()[0])["kSoXu"], "c3RvcmVk");
+    // A second run over the same directory (after a kill) finds the same store.
+    SimRun killed = sim("launch\nwait 0.5\nquit\n", args);
+    EXPECT_EQ(killed.status, 0) << killed.err;
+    SimRun second = sim("dump store --raw\n", args);
+    EXPECT_EQ(Json::parse(second.lines().at(0))["kSoXu"], "c3RvcmVk");
+}
+
+TEST_F(SimProgram, DefaultDataDirectoryIsFreshEachRun) {
+    SimRun run = sim("dump store --raw\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.lines().size(), 1u);
+    Json store = Json::parse(run.lines()[0]);
+    EXPECT_TRUE(store.is_object());
+}
+
+TEST_F(SimProgram, OptionsAreChecked) {
+    struct Case {
+        std::string args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--time 'yesterday'", "is not a local time"},
+        {"--time '2026-02-30 10:00:00'", "is not a local time"},
+        {"--time '2026-01-01 24:00:00'", "is not a local time"},
+        {"--seed -3", "is not a whole number"},
+        {"--seed 12abc", "is not a whole number"},
+        {"--frobnicate", "unknown option --frobnicate"},
+        {"--data ''", "--data needs a directory"},
+    };
+    for (const Case& c : cases) {
+        SimRun run = sim("launch\n", c.args);
+        EXPECT_EQ(run.status, 2) << c.args;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args << ": " << run.err;
+        EXPECT_NE(run.err.find("usage:"), std::string::npos);
+    }
+}
+
+TEST_F(SimProgram, GoodOptionsAreAccepted) {
+    SimRun run = sim("launch\nwait 0.1\n", "--time '2026-03-01 08:30:00' --seed 42");
+    EXPECT_EQ(run.status, 0) << run.err;
+}
+
+TEST_F(SimProgram, SameSeedSameRun) {
+    const std::string script = "launch\nwait 2\ntap 100 100\nwait 1\ndump tree\ndump audio\n";
+    SimRun a = sim(script, "--seed 7 --time '2026-05-05 12:00:00'");
+    SimRun b = sim(script, "--seed 7 --time '2026-05-05 12:00:00'");
+    EXPECT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+}
+
+TEST_F(SimProgram, ExampleSmokeScriptRuns) {
+    fs::path example = fs::path(QUILLO_TEST_DATA_DIR).parent_path().parent_path() / "examples" / "smoke.sim";
+    ASSERT_TRUE(fs::exists(example)) << example;
+    SimRun run = sim(readFile(example));
+    EXPECT_EQ(run.status, 0) << run.err;
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+#pragma once
+
+// Runs parsed script commands against the game on the headless backend.
+//
+// Input commands queue their input and run the frame that delivers it, so that what they cause is
+// visible to the next command (a tap is one frame, 1/120 s at the game's rate). Dumps write one
+// line of JSON each to the output stream. Parts of the game that may not be linked in (the host
+// bridge, a screenshot renderer, the handler names of buttons) are reached through the hooks in
+// SimulatorOptions; a missing hook makes its command fail with a message, or dump nothing.
+
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/sim/Script.h"
+
+namespace qe {
+class Application;
+class HeadlessBackend;
+class Node;
+}  // namespace qe
+
+namespace quillo::sim {
+
+struct SimulatorOptions {
+    // Makes the application object at `launch`.
+    std::function<std::unique_ptr<qe::Application>()> makeApplication;
+    std::time_t startTime = 0;  // the wall clock at the start
+    std::ostream* out = nullptr;  // where dumps go (standard output when null)
+
+    // dump store: the plain text of one stored value, or nothing when it does not decode.
+    std::function<std::optional<std::string>(std::string_view key, std::string_view stored)> decodeStoreValue;
+    // host NAME [INT]: calls the host callback; false and `error` when there is no such callback.
+    std::function<bool(std::string_view name, std::optional<int> value, std::string& error)> callHost;
+    // dump host: the host calls made since the previous take, one JSON text each.
+    std::function<std::vector<std::string>()> takeHostCalls;
+    // press NAME: the layout handler name of a button, empty for a node that is not a button.
+    std::function<std::string(const qe::Node&)> handlerName;
+    // shot FILE.png: draws the running scene into the file; false and `error` when it cannot.
+    std::function<bool(const std::string& file, std::string& error)> screenshot;
+};
+
+struct Outcome {
+    bool ok = true;
+    bool quit = false;  // the script asked the process to end now
+    std::string error;  // when !ok: what went wrong, without the line prefix
+};
+
+class Simulator {
+public:
+    explicit Simulator(SimulatorOptions options);
+    ~Simulator();
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    Outcome execute(const Command& command);
+
+    qe::HeadlessBackend& backend() { return *backend_; }
+    bool isLaunched() const { return application_ != nullptr; }
+
+    // The running scene as one line of JSON ("null" when there is none).
+    std::string treeJson() const;
+    // The front-most visible node called `name`, or else the front-most visible button whose
+    // handler name is `name`; null when there is neither.
+    qe::Node* findPressable(std::string_view name) const;
+
+private:
+    Outcome launch();
+    Outcome tap(qe::Vec2 point);
+    Outcome drag(const Command& command);
+    Outcome press(const std::string& name);
+    Outcome type(const std::string& text);
+    Outcome erase();
+    Outcome host(const Command& command);
+    Outcome dumpStore(bool raw);
+    Outcome dumpHost();
+    Outcome dumpAudio();
+    Outcome shot(const std::string& file);
+    void frame();
+    std::ostream& out();
+
+    SimulatorOptions options_;
+    std::unique_ptr<qe::HeadlessBackend> backend_;
+    std::unique_ptr<qe::Application> application_;
+};
+
+}  // namespace quillo::sim
