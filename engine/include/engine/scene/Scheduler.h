@@ -2,11 +2,14 @@
 
 // Timers and per-frame updates.
 //
-// Order inside one Scheduler::update(dt): first the per-frame updates in priority order (the
-// action manager runs at the lowest priority, so actions are stepped before node updates), then
-// the keyed timers in the order they were scheduled. Targets are paused and resumed as a whole.
-// Anything may be (un)scheduled from inside a callback; a timer unscheduled while it is catching up
-// on several intervals in one frame does not fire again.
+// Order inside one Scheduler::update(dt): work queued with performInNextFrame, then the per-frame
+// updates in priority order (the action manager runs at the lowest priority, so actions are
+// stepped before node updates), then the keyed timers, target by target in the order the targets
+// first scheduled, each target's timers in the order they were scheduled. Targets are paused and
+// resumed as a whole. Anything may be (un)scheduled from inside a callback: a timer or update made
+// during a frame first runs in the next one, and a timer unscheduled (or its target paused) while
+// it is catching up on several intervals in one frame does not fire again. A negative or undefined
+// dt counts as 0.
 
 #include <cstdint>
 #include <functional>
