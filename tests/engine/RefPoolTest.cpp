@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/action/Action.h"
 #include "engine/support/CoreFixture.h"
 #include "engine/core/Ref.h"
 #include "engine/event/EventDispatcher.h"
@@ -25,6 +26,14 @@ public:
 
 private:
     int depth_;
+};
+
+// An action that never ends and does nothing.
+class EndlessAction : public Action {
+public:
+    Action* clone() const override { return makeAutoreleased<EndlessAction>(); }
+    bool isDone() const override { return false; }
+    void step(float) override {}
 };
 
 }  // namespace
@@ -81,6 +90,20 @@ TEST_F(RefPool, RefPtrSelfAssignmentKeepsTheObject) {
     held = alias;
     EXPECT_EQ(CountedNode::alive, 1);
     EXPECT_EQ(held->referenceCount(), 1u);
+}
+
+TEST_F(RefPool, TheActionManagerKeepsANodeWithActions) {
+    Scene* scene = startScene();
+    CountedNode* node = CountedNode::create();
+    scene->addChild(node);
+    node->runAction(makeAutoreleased<EndlessAction>());
+    // Taken off the stage without clean-up: only its action holds it now.
+    node->removeFromParentAndCleanup(false);
+    frames(2, 0.25f);
+    EXPECT_EQ(CountedNode::alive, 1);
+    node->cleanup();  // stops the action, the last owner, in the middle of the call (ASan checks)
+    frame(0.0f);
+    EXPECT_EQ(CountedNode::alive, 0);
 }
 
 TEST_F(RefPool, ObjectsPooledDuringTheDrainAreDrainedToo) {

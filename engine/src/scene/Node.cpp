@@ -335,6 +335,8 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
+    // Stopping the actions drops the action manager's hold, which may have been the last one.
+    RefPtr<Node> keepAlive(this);
     stopAllActions();
     unscheduleAllCallbacks();
     Director::getInstance().getEventDispatcher().removeEventListenersForTarget(this);
