@@ -220,14 +220,24 @@ struct SpriteFrameCache::Impl {
             logWarning("sprite frames: atlas \"%s\" cannot be read", path.c_str());
             return false;
         }
+        return addFromText(*text, name, path, texture);
+    }
+
+    // `name` is the atlas as the game names it (the key for removal), `path` the file it came from
+    // (for log lines and to find the picture beside it; empty for text from elsewhere).
+    bool addFromText(std::string_view text, const std::string& name, const std::string& path, Texture2D* texture) {
+        const std::string& label = path.empty() ? name : path;
         std::string error;
-        std::optional<ParsedAtlas> atlas = parseAtlas(*text, error);
+        std::optional<ParsedAtlas> atlas = parseAtlas(text, error);
         if (!atlas) {
-            logError("sprite frames: malformed atlas \"%s\": %s; skipped", path.c_str(), error.c_str());
+            logError("sprite frames: malformed atlas \"%s\": %s; skipped", label.c_str(), error.c_str());
             return false;
         }
-
         if (!texture) {
+            if (path.empty()) {
+                logWarning("sprite frames: atlas \"%s\" has no picture", label.c_str());
+                return false;
+            }
             // The picture sits beside the atlas under the metadata's name; failing that, it is
             // looked up through the search paths, and last the atlas's own name with ".png".
             std::vector<std::string> candidates;
@@ -243,14 +253,14 @@ struct SpriteFrameCache::Impl {
                 if (!picture.empty()) break;
             }
             if (picture.empty()) {
-                logWarning("sprite frames: picture of atlas \"%s\" not found", path.c_str());
+                logWarning("sprite frames: picture of atlas \"%s\" not found", label.c_str());
                 return false;
             }
             texture = TextureCache::getInstance().addImage(picture);
             if (!texture) return false;  // the texture cache has said why
         }
         if (!framesFit(*atlas, *texture, error)) {
-            logError("sprite frames: malformed atlas \"%s\": %s; skipped", path.c_str(), error.c_str());
+            logError("sprite frames: malformed atlas \"%s\": %s; skipped", label.c_str(), error.c_str());
             return false;
         }
 
@@ -278,6 +288,12 @@ bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plist) { return 
 
 bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plist, Texture2D* texture) {
     return impl_->load(plist, texture);
+}
+
+bool SpriteFrameCache::addSpriteFramesWithText(std::string_view plistText, std::string_view name, Texture2D* texture) {
+    const std::string key(name);
+    if (impl_->loadedFiles.contains(key)) return true;
+    return impl_->addFromText(plistText, key, {}, texture);
 }
 
 bool SpriteFrameCache::isSpriteFramesWithFileLoaded(std::string_view plist) const {

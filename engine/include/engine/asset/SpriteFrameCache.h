@@ -20,6 +20,8 @@ public:
     bool addSpriteFramesWithFile(std::string_view plist);
     // Same, with a texture already loaded (the loading scene decodes pictures asynchronously).
     bool addSpriteFramesWithFile(std::string_view plist, Texture2D* texture);
+    // Same, from atlas text already in memory, registered under `name`; the picture must be given.
+    bool addSpriteFramesWithText(std::string_view plistText, std::string_view name, Texture2D* texture);
     bool isSpriteFramesWithFileLoaded(std::string_view plist) const;
     void addSpriteFrame(SpriteFrame* frame, std::string name);
     SpriteFrame* getSpriteFrameByName(std::string_view name) const;
