@@ -177,6 +177,26 @@ TEST_F(SimProgram, SameSeedSameRun) {
     EXPECT_EQ(a.out, b.out);
 }
 
+TEST_F(SimProgram, HostCallsAreDumpedAsJsonAndUnknownCallbacksFail) {
+    SimRun run = sim("launch\nwait 0.5\ndump host\nhost onStartVideoRecording\nhost noSuchCallback\n");
+    EXPECT_EQ(run.status, 1);
+    for (const std::string& line : run.lines()) {
+        Json call = Json::parse(line);
+        EXPECT_TRUE(call.contains("method")) << line;
+    }
+    EXPECT_NE(run.err.find(":5: host: no host callback \"noSuchCallback\""), std::string::npos) << run.err;
+}
+
+TEST_F(SimProgram, StoreDumpDecodesWhatTheRawDumpHolds) {
+    SimRun run = sim("launch\nwait 0.5\ndump store\ndump store --raw\n", "--time '2026-04-01 09:00:00'");
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.lines().size(), 2u);
+    Json plain = Json::parse(run.lines()[0]);
+    Json raw = Json::parse(run.lines()[1]);
+    ASSERT_EQ(plain.size(), raw.size());
+    for (auto it = raw.begin(); it != raw.end(); ++it) EXPECT_TRUE(plain.contains(it.key())) << it.key();
+}
+
 TEST_F(SimProgram, ExampleSmokeScriptRuns) {
     fs::path example = fs::path(QUILLO_TEST_DATA_DIR).parent_path().parent_path() / "examples" / "smoke.sim";
     ASSERT_TRUE(fs::exists(example)) << example;

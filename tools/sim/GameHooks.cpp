@@ -1,25 +1,47 @@
 #include "tools/sim/GameHooks.h"
 
-#if __has_include("state/DataManager.h")
+#include <memory>
+
+#include "host/HostBridge.h"
+#include "host/HostCallbacks.h"
+#include "host/RecordingHost.h"
 #include "state/DataManager.h"
-#define QUILLO_SIM_HAS_DATA_MANAGER 1
-#endif
 
 namespace quillo::sim {
 
 void addGameHooks(SimulatorOptions& options) {
-#ifdef QUILLO_SIM_HAS_DATA_MANAGER
     options.decodeStoreValue = [](std::string_view key, std::string_view stored) -> std::optional<std::string> {
         std::string plain;
         if (!DataManager::decodeValue(key, stored, plain)) return std::nullopt;
         return plain;
     };
-#endif
-    // FIXME: host NAME [INT] and dump host wait for the host bridge's callback table and recording
-    // bridge (host/): set options.callHost and options.takeHostCalls here.
-    // FIXME: press by handler name waits for the button widget: set options.handlerName here.
+
+    // There is no host application behind the simulator: every call into the host is recorded
+    // (and answered "no"), and the script plays the host's part with `host NAME [INT]`.
+    auto recorder = std::make_shared<RecordingHost>();
+    HostBridge::install(recorder);
+    options.takeHostCalls = [recorder] {
+        std::vector<std::string> lines;
+        for (const HostCall& call : recorder->takeCalls()) lines.push_back(call.toJson());
+        return lines;
+    };
+    options.callHost = [](std::string_view name, std::optional<int> value, std::string& error) {
+        const HostCallback* callback = HostCallbacks::find(name);
+        if (!callback) {
+            error = "no host callback \"" + std::string(name) + "\"";
+            return false;
+        }
+        if (callback->takesInt && !value) {
+            error = std::string(callback->name) + " needs INT";
+            return false;
+        }
+        if (!callback->takesInt && value) {
+            error = std::string(callback->name) + " takes no INT";
+            return false;
+        }
+        return HostCallbacks::invoke(name, value);
+    };
     // FIXME: shot waits for the offscreen renderer: set options.screenshot here.
-    (void)options;
 }
 
 }  // namespace quillo::sim

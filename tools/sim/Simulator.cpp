@@ -15,6 +15,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/TransitionScene.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/Widget.h"
 #include "tools/sim/Utf8.h"
 
 namespace quillo::sim {
@@ -99,7 +100,15 @@ void addFile(Json& j, const std::string& path) {
 
 Simulator::Simulator(SimulatorOptions options)
     : options_(std::move(options)),
-      backend_(std::make_unique<qe::HeadlessBackend>(qe::HeadlessConfig{options_.startTime, {640, 1136}})) {}
+      backend_(std::make_unique<qe::HeadlessBackend>(qe::HeadlessConfig{options_.startTime, {640, 1136}})) {
+    // A button's handler name comes from its layout file (a panel with a click handler counts too).
+    if (!options_.handlerName) {
+        options_.handlerName = [](const qe::Node& node) {
+            auto* widget = dynamic_cast<const qe::ui::Widget*>(&node);
+            return widget ? widget->getCallbackName() : std::string();
+        };
+    }
+}
 
 Simulator::~Simulator() = default;
 

@@ -4,9 +4,10 @@
 //
 // Input commands queue their input and run the frame that delivers it, so that what they cause is
 // visible to the next command (a tap is one frame, 1/120 s at the game's rate). Dumps write one
-// line of JSON each to the output stream. Parts of the game that may not be linked in (the host
-// bridge, a screenshot renderer, the handler names of buttons) are reached through the hooks in
-// SimulatorOptions; a missing hook makes its command fail with a message, or dump nothing.
+// line of JSON each to the output stream. The game's own parts (the store's coding, the host
+// bridge, a screenshot renderer) are reached through the hooks in SimulatorOptions, so that the
+// runner depends on the engine only; a missing hook makes its command fail with a message, or dump
+// nothing.
 
 #include <ctime>
 #include <functional>
@@ -40,6 +41,7 @@ struct SimulatorOptions {
     // dump host: the host calls made since the previous take, one JSON text each.
     std::function<std::vector<std::string>()> takeHostCalls;
     // press NAME: the layout handler name of a button, empty for a node that is not a button.
+    // Defaults to the handler name a widget got from its layout file.
     std::function<std::string(const qe::Node&)> handlerName;
     // shot FILE.png: draws the running scene into the file; false and `error` when it cannot.
     std::function<bool(const std::string& file, std::string& error)> screenshot;
