@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace qe {
 namespace {
@@ -11,6 +12,12 @@ namespace {
 LogSink& currentSink() {
     static LogSink* sink = new LogSink;
     return *sink;
+}
+
+// The picture-decoding worker may log too. Recursive, so that a sink may itself log.
+std::recursive_mutex& sinkMutex() {
+    static auto* mutex = new std::recursive_mutex;
+    return *mutex;
 }
 
 bool& debugEnabled() {
@@ -41,6 +48,7 @@ void vlog(LogLevel level, const char* format, va_list args) {
 }  // namespace
 
 LogSink setLogSink(LogSink sink) {
+    std::lock_guard lock(sinkMutex());
     LogSink previous = std::move(currentSink());
     currentSink() = std::move(sink);
     return previous;
@@ -50,6 +58,7 @@ void setDebugLogging(bool enabled) { debugEnabled() = enabled; }
 
 void logLine(LogLevel level, std::string_view message) {
     if (level == LogLevel::Debug && !debugEnabled()) return;
+    std::lock_guard lock(sinkMutex());
     if (const LogSink& sink = currentSink()) {
         sink(level, message);
         return;
