@@ -43,7 +43,12 @@ std::optional<double> toReal(std::string_view s) {
 }
 
 std::string where(const pugi::xml_node& node) {
-    return "<" + std::string(node.name()) + "> at offset " + std::to_string(node.offset_debug());
+    // Appended piece by piece: GCC 12 at -O3 misreads `"<" + std::string(...)` as an overlapping copy.
+    std::string out = "<";
+    out.append(node.name());
+    out.append("> at offset ");
+    out.append(std::to_string(node.offset_debug()));
+    return out;
 }
 
 bool convert(const pugi::xml_node& node, int depth, PlistValue& out, std::string& error) {
