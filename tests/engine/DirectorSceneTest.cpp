@@ -126,7 +126,7 @@ TEST_F(DirectorScenes, ChangeAskedDuringTheUpdateTakesEffectAfterIt) {
 }
 
 TEST_F(DirectorScenes, ReplaceWithTransitionEntersTheNewSceneFirstAndFinishesItLast) {
-    LoggingScene* a = started("A");
+    RefPtr<LoggingScene> a = started("A");  // looked at after the director let it go
     LoggingScene* b = scene("B");
     director().replaceScene(TransitionFade::create(0.5f, b, Color3B::WHITE));
     frames(1);
@@ -234,7 +234,7 @@ struct TransitionCase {
 class EveryTransition : public DirectorScenes, public ::testing::WithParamInterface<TransitionCase> {};
 
 TEST_P(EveryTransition, ReplaceKeepsTheCallbackOrderAndTheDuration) {
-    LoggingScene* a = started("A");
+    RefPtr<LoggingScene> a = started("A");  // looked at after the director let it go
     LoggingScene* b = scene("B");
     TransitionScene* transition = GetParam().make(0.25f, b);
     ASSERT_NE(transition, nullptr);
@@ -246,7 +246,7 @@ TEST_P(EveryTransition, ReplaceKeepsTheCallbackOrderAndTheDuration) {
     EXPECT_EQ(framesUntilLogGrows(200), 30);
     EXPECT_EQ(log, (Log{"A.exit", "B.entered", "A.cleanup"}));
     EXPECT_EQ(director().getRunningScene(), b);
-    for (Scene* s : {static_cast<Scene*>(a), static_cast<Scene*>(b)}) {
+    for (Scene* s : {static_cast<Scene*>(a.get()), static_cast<Scene*>(b)}) {
         EXPECT_TRUE(s->isVisible());
         EXPECT_FLOAT_EQ(s->getScaleX(), 1.0f);
         EXPECT_FLOAT_EQ(s->getScaleY(), 1.0f);
