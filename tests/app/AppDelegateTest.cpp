@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/asset/FileUtils.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Clock.h"
 #include "engine/event/EventDispatcher.h"
@@ -21,6 +22,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The running test's name, usable as one path component (parameterised names hold a '/').
+std::string uniqueTestName() {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    return name;
+}
 
 std::time_t localTime(int year, int month0, int day, int hour) {
     std::tm t{};
@@ -38,12 +47,13 @@ class AppDelegateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("quillo-app-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                            uniqueTestName());
         fs::remove_all(dir_);
         clock_ = std::make_shared<qe::VirtualClock>(localTime(2026, 11, 5, 9));
         previousClock_ = qe::Clock::install(clock_);
         host_ = std::make_shared<RecordingHost>();
         previousHost_ = HostBridge::install(host_);
+        qe::FileUtils::getInstance().setResourceRoot(QUILLO_ASSET_ROOT);
     }
     void TearDown() override {
         qe::Director::reset();

@@ -17,6 +17,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The running test's name, usable as one path component (parameterised names hold a '/').
+std::string uniqueTestName() {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    return name;
+}
+
 // A fresh store in a temporary directory, a virtual clock at a fixed local time, and the time zone
 // given by the test parameter.
 class PetPerCentTest : public ::testing::TestWithParam<const char*> {
@@ -28,7 +36,7 @@ protected:
         setenv("TZ", GetParam(), 1);
         tzset();
         dir_ = fs::temp_directory_path() / ("quillo-pet-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                            uniqueTestName());
         fs::remove_all(dir_);
         qe::SettingsStore::openShared(dir_);
         DataManager::resetInstance();

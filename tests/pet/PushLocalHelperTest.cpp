@@ -21,6 +21,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The running test's name, usable as one path component (parameterised names hold a '/').
+std::string uniqueTestName() {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    return name;
+}
+
 // A reminder as the host received it, with its time turned back into seconds from the start.
 struct Sent {
     std::string text;
@@ -37,7 +45,7 @@ protected:
         if (old) oldTz_ = old;
         setenv("TZ", GetParam(), 1);
         tzset();
-        dir_ = fs::temp_directory_path() / ("quillo-push-" + std::to_string(::getpid()));
+        dir_ = fs::temp_directory_path() / ("quillo-push-" + std::to_string(::getpid()) + "-" + uniqueTestName());
         fs::remove_all(dir_);
         qe::SettingsStore::openShared(dir_);
         DataManager::resetInstance();
