@@ -68,6 +68,7 @@ protected:
         qe::SettingsStore::closeShared();
         qe::SettingsStore::openShared(dir_);
         DataManager::resetInstance();
+        app_.reset();
         app_ = std::make_unique<AppDelegate>();
         ASSERT_TRUE(app_->applicationDidFinishLaunching());
         qe::Director::getInstance().drawFrame(1.0f / 120, nullptr);
