@@ -8,6 +8,7 @@
 
 #include "engine/action/Actions.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Sprite.h"
 #include "engine/support/CoreFixture.h"
 
 using namespace qe;
@@ -395,6 +396,25 @@ TEST_F(ActionNode, VisibilityAndPlacementAreInstant) {
     EXPECT_EQ(node->getPosition(), Vec2(3.0f, 4.0f));
     frames(12, kDt);
     EXPECT_FALSE(node->isVisible());
+}
+
+TEST_F(ActionNode, FlipsMirrorSpritesAndLeaveOtherNodesAlone) {
+    Sprite* sprite = Sprite::create();
+    scene_->addChild(sprite);
+    sprite->runAction(Sequence::create(FlipX::create(true), FlipY::create(true), DelayTime::create(0.1f),
+                                       FlipX::create(true)->reverse()));
+    frame(kDt);
+    EXPECT_TRUE(sprite->isFlippedX());
+    EXPECT_TRUE(sprite->isFlippedY());
+    frames(12, kDt);
+    EXPECT_FALSE(sprite->isFlippedX());
+
+    Node* plain = addNode();
+    LogCapture log;
+    plain->runAction(FlipX::create(true));
+    frame(kDt);
+    EXPECT_EQ(log.lineCount(), 1);
+    EXPECT_EQ(plain->getNumberOfRunningActions(), 0u);
 }
 
 TEST_F(ActionNode, TheResetDirectorLeavesNoActionOrNodeBehind) {

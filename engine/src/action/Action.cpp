@@ -13,12 +13,6 @@ void Action::startWithTarget(Node* target) {
 
 void Action::stop() { target_ = nullptr; }
 
-bool ActionInterval::timeReached(double time, double end) {
-    // Frame times arrive as floats: 1/100 s is stored a little short, so a hundred of them sum to
-    // just under one second. A millionth of the span is far below any frame and far above that.
-    return time >= end - 1e-6 * std::max(1.0, std::fabs(end));
-}
-
 void ActionInterval::initWithDuration(float duration) {
     duration_ = duration > 0.0f ? duration : std::numeric_limits<float>::epsilon();
 }

@@ -1,6 +1,8 @@
 #include "engine/action/InstantActions.h"
 
+#include "engine/core/Log.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
 
 namespace qe {
 
@@ -71,6 +73,32 @@ Place* Place::create(const Vec2& position) { return makeAutoreleased<Place>(posi
 Place* Place::clone() const { return create(position_); }
 void Place::update(float) {
     if (target_) target_->setPosition(position_);
+}
+
+// --- flips ----------------------------------------------------------------------------------------
+
+namespace {
+
+Sprite* spriteOf(Node* target, const char* action) {
+    auto* sprite = dynamic_cast<Sprite*>(target);
+    if (!sprite && target) logWarning("%s: a %s is not a sprite; nothing to flip", action, target->className());
+    return sprite;
+}
+
+}  // namespace
+
+FlipX* FlipX::create(bool flipped) { return makeAutoreleased<FlipX>(flipped); }
+FlipX* FlipX::clone() const { return create(flipped_); }
+FlipX* FlipX::reverse() const { return create(!flipped_); }
+void FlipX::update(float) {
+    if (Sprite* sprite = spriteOf(target_, "FlipX")) sprite->setFlippedX(flipped_);
+}
+
+FlipY* FlipY::create(bool flipped) { return makeAutoreleased<FlipY>(flipped); }
+FlipY* FlipY::clone() const { return create(flipped_); }
+FlipY* FlipY::reverse() const { return create(!flipped_); }
+void FlipY::update(float) {
+    if (Sprite* sprite = spriteOf(target_, "FlipY")) sprite->setFlippedY(flipped_);
 }
 
 }  // namespace qe

@@ -82,8 +82,12 @@ public:
     // The step that finishes the action may carry more time than it needed.
     float overshoot() const { return elapsed_ > duration_ ? static_cast<float>(elapsed_ - duration_) : 0.0f; }
 
-    // Whether `time` has reached `end`, allowing for the float rounding of frame times (seconds).
-    static bool timeReached(double time, double end);
+    // Whether `time` has reached `end`, allowing for the float rounding of frame times (seconds):
+    // 1/100 s is stored a little short, so a hundred of them sum to just under one second. A
+    // millionth of the span is far below any frame and far above that rounding.
+    static bool timeReached(double time, double end) {
+        return time >= end - 1e-6 * (end > 1.0 ? end : (end < -1.0 ? -end : 1.0));
+    }
 
 protected:
     // A duration of 0 is treated as one tiny step so that update(1) still runs.

@@ -1,7 +1,7 @@
 #pragma once
 
-// Actions done at once, in the step that reaches them: call-backs, removal, visibility and
-// placement. In a sequence they happen in the step in which the part before them ends.
+// Actions done at once, in the step that reaches them: call-backs, removal, visibility,
+// placement and flips. In a sequence they happen in the step in which the part before them ends.
 
 #include <functional>
 
@@ -85,6 +85,34 @@ public:
 
 private:
     Vec2 position_;
+};
+
+// Mirrors a sprite left to right (FlipX) or top to bottom (FlipY). On a node that is not a sprite
+// it does nothing and logs one line.
+class FlipX : public ActionInstant {
+public:
+    static FlipX* create(bool flipped);
+    FlipX* clone() const override;
+    FlipX* reverse() const override;  // the opposite flip
+    void update(float t) override;
+
+    explicit FlipX(bool flipped) : flipped_(flipped) {}
+
+private:
+    bool flipped_ = true;
+};
+
+class FlipY : public ActionInstant {
+public:
+    static FlipY* create(bool flipped);
+    FlipY* clone() const override;
+    FlipY* reverse() const override;
+    void update(float t) override;
+
+    explicit FlipY(bool flipped) : flipped_(flipped) {}
+
+private:
+    bool flipped_ = true;
 };
 
 }  // namespace qe
