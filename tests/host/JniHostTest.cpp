@@ -31,8 +31,20 @@
 #include "host/jni/JniStrings.h"
 #include "state/GameKeys.h"
 
-// The JVM's own allocations, which it never frees, are not the game's leaks.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libjvm.so\n"; }
+// LeakSanitizer beside a JVM. Its scan of the dynamic thread-local storage of the JVM's threads
+// reads an unmapped range and stops the leak check with a fatal error, so thread-local storage is
+// not scanned in this program (nothing of the game's is held only from there). What then looks
+// leaked belongs to the JVM and to the loader's bookkeeping of the libraries it opens: the JVM's
+// own allocations, the zip inflaters of its class path, library constructors.
+extern "C" const char* __lsan_default_options() { return "use_tls=0"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libjvm.so\n"
+           "leak:libzip.so\n"
+           "leak:libz.so\n"
+           "leak:libglib-2.0.so\n"
+           "leak:dl_open_worker_begin\n"
+           "leak:add_to_global_resize\n";
+}
 
 namespace {
 
@@ -87,14 +99,18 @@ Jvm startJvm() {
     std::string classPath = std::string("-Djava.class.path=") + QUILLO_FIXTURE_JAR;
     // -Xcheck:jni makes the JVM stop the process on a JNI call made with an exception pending.
     std::string checks = "-Xcheck:jni";
-    JavaVMOption options[2];
+    // The test program keeps its own handlers for interrupts and termination.
+    std::string reduceSignals = "-Xrs";
+    JavaVMOption options[3];
     options[0].optionString = classPath.data();
     options[0].extraInfo = nullptr;
     options[1].optionString = checks.data();
     options[1].extraInfo = nullptr;
+    options[2].optionString = reduceSignals.data();
+    options[2].extraInfo = nullptr;
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_8;
-    args.nOptions = 2;
+    args.nOptions = 3;
     args.options = options;
     args.ignoreUnrecognized = JNI_FALSE;
     void* env = nullptr;
