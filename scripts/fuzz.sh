@@ -24,11 +24,11 @@ done
 
 build=build/fuzz
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "${QUILLO_JOBS:-4}"
-
 if [ ${#targets[@]} -eq 0 ]; then
   mapfile -t targets < "$build/fuzz-targets.txt"
 fi
+# Only the fuzz targets and what they link.
+cmake --build --preset fuzz -j "${QUILLO_JOBS:-4}" --target "${targets[@]}"
 
 status=0
 for target in "${targets[@]}"; do
