@@ -225,6 +225,17 @@ TEST_F(DirectorScenes, FirstSceneMayComeThroughATransition) {
     EXPECT_EQ(director().getRunningScene(), a);
 }
 
+TEST_F(DirectorScenes, ResetInTheMiddleOfATransitionEndsBothScenes) {
+    RefPtr<LoggingScene> a = started("A");
+    RefPtr<LoggingScene> b = scene("B");
+    director().pushScene(TransitionMoveInL::create(1.0f, b.get()));
+    frames(30);
+    Director::reset();
+    EXPECT_FALSE(a->isRunning());
+    EXPECT_FALSE(b->isRunning());
+    EXPECT_TRUE(Director::getInstance().getEventDispatcher().isEnabled());
+}
+
 // Every transition keeps the same order and ends on the frame its duration gives.
 struct TransitionCase {
     const char* name;

@@ -30,8 +30,18 @@ void Director::reset() {
     Director* old = g_director;
     // Scenes first, while the scheduler and the dispatcher still exist to unregister from.
     if (old->running_) {
+        // A transition in progress holds an in scene that is on stage but on no stack.
+        RefPtr<Scene> in;
+        if (auto* transition = dynamic_cast<TransitionScene*>(old->running_.get())) in = transition->getInScene();
         old->running_->onExitTransitionDidStart();
         old->running_->onExit();
+        if (in) {
+            if (in->isRunning()) {
+                in->onExitTransitionDidStart();
+                in->onExit();
+            }
+            in->cleanup();
+        }
     }
     for (auto& scene : old->stack_) scene->cleanup();
     if (old->next_) old->next_->cleanup();
