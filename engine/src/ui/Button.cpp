@@ -13,6 +13,7 @@ constexpr Color3B kDarkShade{128, 128, 128};
 
 Button::Button() {
     ignoreSize_ = true;
+    setTouchEnabled(true);
     for (Scale9Sprite** r : {&normal_, &pressed_, &disabled_}) {
         *r = Scale9Sprite::create();
         (*r)->setScale9Enabled(false);
