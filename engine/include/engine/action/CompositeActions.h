@@ -8,6 +8,10 @@
 // would. A repeat catches up on as many cycles as the step's time covers; a repeat forever
 // completes at most one cycle per step, whatever the cycle's length.
 //
+// Under an ease, a composite follows the eased time forwards only: a part once finished is not
+// run again when a bounce or an elastic swing takes the time back, and a swing past the end (back,
+// elastic) finishes every part at that point. Ease the parts instead where that matters.
+//
 // Parts that are null are left out with one log line; a composite with no usable part is not made
 // (create returns null, which runAction ignores). A part's callback may stop or remove the node
 // that runs the composite: the composite then does nothing more in that step.
