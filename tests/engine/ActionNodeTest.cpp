@@ -89,10 +89,13 @@ TEST_F(ActionNode, RemovalWithoutCleanupPausesAndReAddingResumesWhereItWas) {
 
 TEST_F(ActionNode, RemovalWithCleanupStopsEveryActionForGoodAndFreesTheNode) {
     CountedNode* node = addNode();
+    CountedNode* child = CountedNode::create();
+    node->addChild(child);
     node->runAction(MoveBy::create(1.0f, {120.0f, 0.0f}));
     node->runAction(RepeatForever::create(RotateBy::create(0.1f, 10.0f)));
+    child->runAction(RepeatForever::create(FadeOut::create(0.1f)));
     frames(10, kDt);
-    ASSERT_EQ(manager().getNumberOfRunningActions(), 2u);
+    ASSERT_EQ(manager().getNumberOfRunningActions(), 3u);
 
     node->removeFromParent();
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
