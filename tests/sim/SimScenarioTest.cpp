@@ -155,6 +155,7 @@ TEST_F(SimProgram, OptionsAreChecked) {
         {"--seed 12abc", "is not a whole number"},
         {"--frobnicate", "unknown option --frobnicate"},
         {"--data ''", "--data needs a directory"},
+        {"--data /proc/no-such-place", "--data: cannot write into /proc/no-such-place"},
     };
     for (const Case& c : cases) {
         SimRun run = sim("launch\n", c.args);
@@ -197,11 +198,15 @@ TEST_F(SimProgram, StoreDumpDecodesWhatTheRawDumpHolds) {
     for (auto it = raw.begin(); it != raw.end(); ++it) EXPECT_TRUE(plain.contains(it.key())) << it.key();
 }
 
-TEST_F(SimProgram, ExampleSmokeScriptRuns) {
-    fs::path example = fs::path(QUILLO_TEST_DATA_DIR).parent_path().parent_path() / "examples" / "smoke.sim";
-    ASSERT_TRUE(fs::exists(example)) << example;
-    SimRun run = sim(readFile(example));
-    EXPECT_EQ(run.status, 0) << run.err;
+TEST_F(SimProgram, EveryExampleScriptRuns) {
+    fs::path examples = fs::path(QUILLO_TEST_DATA_DIR).parent_path().parent_path() / "examples";
+    ASSERT_TRUE(fs::exists(examples / "smoke.sim")) << examples;
+    for (const auto& entry : fs::directory_iterator(examples)) {
+        if (entry.path().extension() != ".sim") continue;
+        SimRun run = sim(readFile(entry.path()), "--time '2026-06-01 22:00:00'");
+        EXPECT_EQ(run.status, 0) << entry.path() << ": " << run.err;
+        for (const std::string& line : run.lines()) EXPECT_TRUE(Json::accept(line)) << line;
+    }
 }
 
 }  // namespace

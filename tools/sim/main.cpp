@@ -178,6 +178,13 @@ int main(int argc, char** argv) {
     bool temporary = dataDir.empty();
     fs::path data = temporary ? makeTemporaryDataDirectory() : fs::path(dataDir);
     if (data.empty()) return usageError("cannot make a temporary data directory");
+    {
+        // A store that cannot be written would lose every value the run saves: refuse it up front.
+        std::error_code ec;
+        fs::create_directories(data, ec);
+        if (!fs::is_directory(data, ec) || ::access(data.c_str(), W_OK | X_OK) != 0)
+            return usageError("--data: cannot write into " + data.string());
+    }
     qe::SettingsStore::openShared(data);
     qe::FileUtils& files = qe::FileUtils::getInstance();
     files.setWritablePath(data);
