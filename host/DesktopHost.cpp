@@ -123,9 +123,9 @@ void DesktopHost::pushLocalNotification(std::string_view text, int year, int mon
     local.tm_sec = second;
     local.tm_isdst = -1;
     n.when = qe::Clock::fromLocal(local);
+    const std::string repeat = repeatMs > 0 ? " repeating every " + std::to_string(repeatMs) + " ms" : "";
     qe::logInfo("desktop host: notification %d at %04d-%02d-%02d %02d:%02d:%02d%s: %s", id, year, month + 1, day, hour,
-                minute, second, repeatMs > 0 ? (" repeating every " + std::to_string(repeatMs) + " ms").c_str() : "",
-                n.text.c_str());
+                minute, second, repeat.c_str(), n.text.c_str());
     notifications_[id] = std::move(n);
 }
 

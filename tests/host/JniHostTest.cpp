@@ -383,6 +383,19 @@ TEST_F(JniHostTest, AMissingMethodDoesNothingAndLeavesNoExceptionPending) {
     EXPECT_EQ(received(), std::vector<std::string>{"TolUtils.onRate()V[]"});
 }
 
+TEST_F(JniHostTest, NoCallIsMadeWhileSomeoneElsesExceptionIsPending) {
+    jclass error = env_->FindClass("java/lang/IllegalStateException");
+    ASSERT_NE(error, nullptr);
+    env_->ThrowNew(error, "thrown by the caller");
+    qe::LogCapture log;
+    TolUtils::onRate();
+    EXPECT_TRUE(env_->ExceptionCheck()) << "the caller's exception is the caller's to clear";
+    env_->ExceptionClear();
+    env_->DeleteLocalRef(error);
+    EXPECT_EQ(log.lineCount(), 1);
+    EXPECT_TRUE(received().empty());
+}
+
 TEST_F(JniHostTest, AThrowingHostMethodIsContained) {
     failOn("onRate");
     failOn("isSignedIn");
