@@ -19,6 +19,8 @@ void initImageLibrary() {
 
 }  // namespace
 
+void releaseDecoderThreadState() { SDL_TLSCleanup(); }
+
 std::optional<DecodedImage> decodeImageFile(const std::string& path, std::string* error) {
     initImageLibrary();
     SDL_Surface* loaded = IMG_Load(path.c_str());

@@ -74,7 +74,10 @@ struct TextureCache::Impl {
         std::unique_lock lock(mutex);
         for (;;) {
             workAvailable.wait(lock, [this] { return stopping || !toDecode.empty(); });
-            if (stopping) return;
+            if (stopping) {
+                releaseDecoderThreadState();
+                return;
+            }
             std::shared_ptr<Request> request = std::move(toDecode.front());
             toDecode.pop_front();
             decoding = true;

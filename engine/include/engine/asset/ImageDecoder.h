@@ -20,6 +20,10 @@ struct DecodedImage {
 // Null, with the reason in `error`, when the file cannot be read or is not a picture.
 std::optional<DecodedImage> decodeImageFile(const std::string& path, std::string* error = nullptr);
 
+// Frees what the decoder keeps per thread (the image library's error text). A thread that decoded
+// calls it before it ends; the main thread need not.
+void releaseDecoderThreadState();
+
 // Writes a picture (screenshots, test fixtures). False, with the reason in `error`, on failure.
 bool writePngFile(const std::string& path, const DecodedImage& image, std::string* error = nullptr);
 // `quality` 0 to 100.
