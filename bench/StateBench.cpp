@@ -12,6 +12,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -189,6 +190,65 @@ void BM_DefaultsFlushingEach_Floor(benchmark::State& state) {
     state.counters["flushes"] = 37;
 }
 BENCHMARK(BM_DefaultsFlushingEach_Floor)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The same comparisons measured in pairs: each iteration runs the store's operation and then its
+// floor, so that the disk's drift over the run (other writers, journal commits) falls on both
+// alike. The iteration time is the store's; the counters give the floor's time per iteration and
+// the ratio. The write also runs the engine store's own write (a stored text set and flushed, no
+// enciphering), which splits the difference into the game's part and the engine's.
+using Clock = std::chrono::steady_clock;
+
+double secondsOf(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+void BM_PairedKeyedWrite(benchmark::State& state) {
+    StoreDirectory store;
+    DataManager* data = DataManager::getInstance();
+    qe::SettingsStore& raw = qe::SettingsStore::shared();
+    const std::string textA = DataManager::encodeValue(keys::kSoXu, "1501");
+    const std::string textB = DataManager::encodeValue(keys::kSoXu, "1502");
+    Replacement floor(store.directory(), store.fileSize());
+    double storeTotal = 0, floorTotal = 0, rawTotal = 0;
+    int coins = 0;
+    for (auto _ : state) {
+        Clock::time_point t0 = Clock::now();
+        data->setIntergerWithKey(keys::kSoXu, ++coins);
+        Clock::time_point t1 = Clock::now();
+        raw.setString(keys::kSoXu, (coins & 1) ? textA : textB);
+        raw.flush();
+        Clock::time_point t2 = Clock::now();
+        floor.run();
+        Clock::time_point t3 = Clock::now();
+        state.SetIterationTime(secondsOf(t1 - t0));
+        storeTotal += secondsOf(t1 - t0);
+        rawTotal += secondsOf(t2 - t1);
+        floorTotal += secondsOf(t3 - t2);
+    }
+    double n = static_cast<double>(state.iterations());
+    state.counters["engine_store_us"] = rawTotal / n * 1e6;
+    state.counters["floor_us"] = floorTotal / n * 1e6;
+    state.counters["ratio"] = storeTotal / floorTotal;
+    state.counters["file_bytes"] = static_cast<double>(store.fileSize());
+}
+BENCHMARK(BM_PairedKeyedWrite)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+void BM_PairedFirstRunDefaults(benchmark::State& state) {
+    StoreDirectory store;
+    Replacement floor(store.directory(), store.fileSize());
+    double storeTotal = 0, floorTotal = 0;
+    for (auto _ : state) {
+        Clock::time_point t0 = Clock::now();
+        GameKeys::writeFirstRunDefaults();
+        Clock::time_point t1 = Clock::now();
+        floor.run();
+        Clock::time_point t2 = Clock::now();
+        state.SetIterationTime(secondsOf(t1 - t0));
+        storeTotal += secondsOf(t1 - t0);
+        floorTotal += secondsOf(t2 - t1);
+    }
+    state.counters["floor_us"] = floorTotal / static_cast<double>(state.iterations()) * 1e6;
+    state.counters["ratio"] = storeTotal / floorTotal;
+}
+BENCHMARK(BM_PairedFirstRunDefaults)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 }  // namespace
 
