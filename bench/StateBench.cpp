@@ -69,7 +69,9 @@ public:
         std::error_code ec;
         fs::remove_all(directory_, ec);
     }
-    std::size_t fileSize() const { return static_cast<std::size_t>(fs::file_size(qe::SettingsStore::shared().filePath())); }
+    std::size_t fileSize() const {
+        return static_cast<std::size_t>(fs::file_size(qe::SettingsStore::shared().filePath()));
+    }
     const fs::path& directory() const { return directory_; }
 
 private:
@@ -80,7 +82,9 @@ private:
 class Replacement {
 public:
     Replacement(const fs::path& directory, std::size_t size)
-        : directory_(directory), file_(directory / "floor.bin"), temp_(directory / "floor.bin.tmp"),
+        : directory_(directory),
+          file_(directory / "floor.bin"),
+          temp_(directory / "floor.bin.tmp"),
           bytes_(size, 'q') {}
 
     void run() {

@@ -12,8 +12,7 @@
 
 namespace base64 {
 
-inline constexpr std::string_view kAlphabet =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-";
+inline constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-";
 static_assert(kAlphabet.size() == 64);
 
 // Incremental encoder: fed one byte at a time; `str` gives the text so far, with the last partial

@@ -85,17 +85,20 @@ struct KeyDef {
     std::string_view key;  // the key, or the stem of a numbered key
     KeyType type;
     FirstRun firstRun;
-    double value = 0;      // for Value and EveryLaunch: bool as 0 / 1, int or double
-    int first = 0;         // numbers of a numbered key, first to last; 0 for a plain key
-    int last = 0;          // 0 with first 1: any number from 1 (the wardrobe's items)
+    double value = 0;  // for Value and EveryLaunch: bool as 0 / 1, int or double
+    int first = 0;     // numbers of a numbered key, first to last; 0 for a plain key
+    int last = 0;      // 0 with first 1: any number from 1 (the wardrobe's items)
 };
 
 class GameKeys {
 public:
     // Growth points of one serving of food 1 to 21. 19 (negative) is the pill against fullness,
     // 21 (zero) the pill against sleepiness.
+    // clang-format off
     static constexpr std::array<int, 21> kFoodGrowthPoints = {
-        10, 20, 20, 35, 35, 10, 20, 20, 10, 20, 20, 20, 35, 35, 10, 10, 20, 10, -100, 35, 0};
+    //   1   2   3   4   5   6   7   8   9  10  11  12  13  14  15  16  17  18    19  20  21
+        10, 20, 20, 35, 35, 10, 20, 20, 10, 20, 20, 20, 35, 35, 10, 10, 20, 10, -100, 35,  0};
+    // clang-format on
 
     static constexpr double kFirstRunNeed = 50;  // percent, all five needs
     static constexpr int kXemQCHoursBack = 3;
@@ -148,7 +151,7 @@ public:
         {keys::kEventCell, KeyType::Bool, FirstRun::DailyReset, 0, 1, 4},
         {keys::kEventDone, KeyType::Bool, FirstRun::DailyReset, 0, 1, 4},
         {keys::kHighScore, KeyType::Int, FirstRun::None, 0, 1, 6},  // best score of mini-game %d
-        {keys::kHighScore, KeyType::Int, FirstRun::None},  // read once when the store is made; never written
+        {keys::kHighScore, KeyType::Int, FirstRun::None},           // read once when the store is made; never written
     }};
 
     // The entry of a key (a numbered key by its full name, "kFood3"), or null when unknown.

@@ -63,7 +63,7 @@ public:
     int hour = 0;
     int minute = 0;
     int second = 0;
-    int day = 0;     // 1 to 31
-    int month = 0;   // 0 to 11
-    int year = 0;    // years since 1900
+    int day = 0;    // 1 to 31
+    int month = 0;  // 0 to 11
+    int year = 0;   // years since 1900
 };

@@ -103,13 +103,9 @@ TEST_F(Aes256Test, RecordLayoutByKeyAndTextLength) {
         int pad;
     };
     const Case cases[] = {
-        {6, 0, 27, 0},    // salt and padding byte, no blocks
-        {6, 1, 43, 15},
-        {6, 15, 43, 1},
-        {6, 16, 43, 0},   // exactly one block, no padding
-        {6, 17, 59, 15},
-        {6, 32, 59, 0},
-        {31, 2, 1 + 1 + 16, 14},
+        {6, 0, 27, 0},                                            // salt and padding byte, no blocks
+        {6, 1, 43, 15},          {6, 15, 43, 1}, {6, 16, 43, 0},  // exactly one block, no padding
+        {6, 17, 59, 15},         {6, 32, 59, 0}, {31, 2, 1 + 1 + 16, 14},
         {32, 2, 0 + 1 + 16, 14},  // no salt: the record starts with the padding byte
         {40, 0, 1, 0},
     };

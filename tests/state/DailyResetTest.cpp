@@ -2,9 +2,9 @@
 #include <map>
 #include <set>
 
+#include "StateFixture.h"
 #include "state/DailyReset.h"
 #include "state/GameKeys.h"
-#include "StateFixture.h"
 
 using DailyResetTest = StateTest;
 

@@ -1,11 +1,11 @@
 #include <climits>
 #include <string>
 
+#include "StateFixture.h"
 #include "engine/core/Log.h"
 #include "state/Aes256.h"
 #include "state/Base64.h"
 #include "state/ValueText.h"
-#include "StateFixture.h"
 
 namespace {
 
@@ -122,9 +122,16 @@ TEST(ValueText, DoublesKeepSixSignificantDigits) {
         const char* text;
     };
     const Case cases[] = {
-        {50, "50"},          {100.0 / 3, "33.3333"}, {0.00001, "1e-05"},  {1e6, "1e+06"},
-        {123456.7, "123457"}, {99.99999, "100"},      {0.5, "0.5"},        {-2.25, "-2.25"},
-        {0, "0"},            {1.0 / 18000 * 100, "0.00555556"},
+        {50, "50"},
+        {100.0 / 3, "33.3333"},
+        {0.00001, "1e-05"},
+        {1e6, "1e+06"},
+        {123456.7, "123457"},
+        {99.99999, "100"},
+        {0.5, "0.5"},
+        {-2.25, "-2.25"},
+        {0, "0"},
+        {1.0 / 18000 * 100, "0.00555556"},
     };
     for (const Case& c : cases) EXPECT_EQ(ValueText::fromDouble(c.value), c.text) << c.text;
 }
@@ -135,10 +142,19 @@ TEST(ValueText, ReadingFollowsAtoiAndStrtod) {
         int value;
     };
     const IntCase ints[] = {
-        {"42", 42}, {"-100", -100}, {"  7", 7}, {"+3", 3}, {"12abc", 12}, {"abc", 0}, {"", 0},
-        {"-", 0},   {"2147483647", INT_MAX}, {"-2147483648", INT_MIN},
+        {"42", 42},
+        {"-100", -100},
+        {"  7", 7},
+        {"+3", 3},
+        {"12abc", 12},
+        {"abc", 0},
+        {"", 0},
+        {"-", 0},
+        {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN},
         // Beyond the int range the value is held at the limit rather than wrapped.
-        {"99999999999999999999", INT_MAX}, {"-99999999999", INT_MIN},
+        {"99999999999999999999", INT_MAX},
+        {"-99999999999", INT_MIN},
     };
     for (const IntCase& c : ints) EXPECT_EQ(ValueText::toInt(c.text), c.value) << c.text;
 
@@ -146,7 +162,10 @@ TEST(ValueText, ReadingFollowsAtoiAndStrtod) {
     EXPECT_DOUBLE_EQ(ValueText::toDouble("1e-05"), 0.00001);
     EXPECT_DOUBLE_EQ(ValueText::toDouble(" 2.5kg"), 2.5);
     EXPECT_EQ(ValueText::toDouble("pig"), 0.0);
-    EXPECT_EQ(ValueText::toDouble(std::string_view("5\0" "9", 3)), 5.0);
+    EXPECT_EQ(ValueText::toDouble(std::string_view("5\0"
+                                                   "9",
+                                                   3)),
+              5.0);
 
     EXPECT_TRUE(ValueText::toBool("true"));
     EXPECT_FALSE(ValueText::toBool("TRUE"));

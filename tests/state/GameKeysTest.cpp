@@ -1,9 +1,9 @@
 #include <climits>
 #include <set>
 
+#include "StateFixture.h"
 #include "state/GameKeys.h"
 #include "state/PayManager.h"
-#include "StateFixture.h"
 
 using GameKeysTest = StateTest;
 
@@ -31,10 +31,17 @@ TEST_F(GameKeysTest, FirstRunDefaultsFollowTheCatalogue) {
                 case FirstRun::Value:
                     ++written;
                     switch (def.type) {
-                        case KeyType::Bool: EXPECT_EQ(data().getBoolWithKey(key), def.value != 0); break;
-                        case KeyType::Int: EXPECT_EQ(data().getIntergerWithKey(key), def.value); break;
-                        case KeyType::Double: EXPECT_EQ(data().getFloatWithKey(key), def.value); break;
-                        default: ADD_FAILURE() << "no first-run value of this type";
+                        case KeyType::Bool:
+                            EXPECT_EQ(data().getBoolWithKey(key), def.value != 0);
+                            break;
+                        case KeyType::Int:
+                            EXPECT_EQ(data().getIntergerWithKey(key), def.value);
+                            break;
+                        case KeyType::Double:
+                            EXPECT_EQ(data().getFloatWithKey(key), def.value);
+                            break;
+                        default:
+                            ADD_FAILURE() << "no first-run value of this type";
                     }
                     break;
                 case FirstRun::FoodGrowth: {

@@ -8,10 +8,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "StateFixture.h"
 #include "state/DailyReset.h"
 #include "state/GameKeys.h"
 #include "state/PayManager.h"
-#include "StateFixture.h"
 
 namespace {
 

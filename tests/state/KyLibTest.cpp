@@ -1,7 +1,7 @@
+#include "StateFixture.h"
 #include "engine/scene/Director.h"
 #include "state/GameKeys.h"
 #include "state/KyLib.h"
-#include "StateFixture.h"
 
 struct FormatCase {
     int n;
@@ -9,16 +9,23 @@ struct FormatCase {
 };
 
 TEST(KyLibFormat, GatSo0PadsToThreeDigits) {
-    const FormatCase cases[] = {{0, "000"}, {7, "007"}, {9, "009"}, {10, "010"}, {42, "042"},
+    const FormatCase cases[] = {{0, "000"},  {7, "007"},   {9, "009"},   {10, "010"},   {42, "042"},
                                 {99, "099"}, {100, "100"}, {123, "123"}, {1234, "1234"}};
     for (const FormatCase& c : cases) EXPECT_EQ(KyLib::gatSo0(c.n), c.text) << c.n;
 }
 
 TEST(KyLibFormat, FormatNumber) {
     const FormatCase cases[] = {
-        {0, "0"},           {999, "999"},           {1000, "1000"},          {1001, "1,001"},
-        {12005, "12,005"},  {999999, "999,999"},    {1000000, "1000,000"},   {1000001, "1,000,001"},
-        {1234567, "1,234,567"}, {10020003, "10,020,003"}, // Only three groups: the millions are written whole.
+        {0, "0"},
+        {999, "999"},
+        {1000, "1000"},
+        {1001, "1,001"},
+        {12005, "12,005"},
+        {999999, "999,999"},
+        {1000000, "1000,000"},
+        {1000001, "1,000,001"},
+        {1234567, "1,234,567"},
+        {10020003, "10,020,003"},  // Only three groups: the millions are written whole.
         {2147483647, "2147,483,647"},
     };
     for (const FormatCase& c : cases) EXPECT_EQ(KyLib::formatNumber(c.n), c.text) << c.n;
@@ -26,9 +33,8 @@ TEST(KyLibFormat, FormatNumber) {
 
 TEST(KyLibFormat, FormatCoinForRoom) {
     const FormatCase cases[] = {
-        {0, "0"},         {999, "999"},         {1000, "1000"},           {9999, "9,999"},
-        {10000, "10K"},   {15999, "15K"},       {1000999, "1000K"},       {1001000, "1,001K"},
-        {2500000, "2,500K"}, {2147483647, "2,147,483K"},
+        {0, "0"},       {999, "999"},       {1000, "1000"},      {9999, "9,999"},     {10000, "10K"},
+        {15999, "15K"}, {1000999, "1000K"}, {1001000, "1,001K"}, {2500000, "2,500K"}, {2147483647, "2,147,483K"},
     };
     for (const FormatCase& c : cases) EXPECT_EQ(KyLib::formatCoinForRoom(c.n), c.text) << c.n;
     // Through the singleton, as the rooms call it.
@@ -78,10 +84,9 @@ TEST_F(KyLibDaily, ScoreAdvancesTheMissionInProgressByOneStep) {
         int state, score, after;
     };
     const Case cases[] = {
-        {1, 4, 1}, {1, 5, 2}, {1, 25, 2},  // one game advances one mission at most
-        {2, 9, 2}, {2, 10, 3}, {3, 19, 3}, {3, 20, 4},
-        {4, 100, 4},  // all three done
-        {0, 100, 0},  // never drawn
+        {1, 4, 1},   {1, 5, 2},  {1, 25, 2},                           // one game advances one mission at most
+        {2, 9, 2},   {2, 10, 3}, {3, 19, 3}, {3, 20, 4}, {4, 100, 4},  // all three done
+        {0, 100, 0},                                                   // never drawn
     };
     for (const Case& c : cases) {
         data().setIntergerWithKey(keys::kDailyState, c.state);

@@ -1,11 +1,11 @@
 #include <fstream>
 
+#include "StateFixture.h"
 #include "engine/asset/FileUtils.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "state/GameKeys.h"
 #include "state/KySoundManager.h"
-#include "StateFixture.h"
 
 using Kind = qe::AudioRecord::Kind;
 

@@ -1,7 +1,7 @@
 #include <filesystem>
 
-#include "state/ZoDate.h"
 #include "StateFixture.h"
+#include "state/ZoDate.h"
 
 namespace {
 
