@@ -200,8 +200,43 @@ TEST_F(DirectorScenes, SceneCoveredByAFadeShowsAgainAfterAPlainPop) {
 TEST_F(DirectorScenes, PopWithTransitionFromTheOnlySceneIsAPlainPop) {
     started("A");
     director().popSceneWithTransition<TransitionFade>(0.5f);
+    // Like every scene change, it takes effect at the end of the frame.
+    EXPECT_TRUE(log.empty());
+    frames(1);
     EXPECT_EQ(log, (Log{"A.exiting", "A.exit", "A.cleanup"}));
     EXPECT_EQ(director().getSceneStackSize(), 0u);
+    EXPECT_EQ(director().getRunningScene(), nullptr);
+}
+
+TEST_F(DirectorScenes, PoppingTheLastSceneFromItsOwnTimerIsSafe) {
+    LoggingScene* a = started("A");
+    Node* child = Node::create();
+    a->addChild(child);
+    int calls = 0;
+    child->scheduleOnce(
+        [&](float) {
+            ++calls;
+            director().popScene();
+            // Still alive here: the scene leaves at the safe point after the update.
+            child->setPosition(1, 2);
+        },
+        0.0f, "pop");
+    frames(3);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(director().getRunningScene(), nullptr);
+}
+
+TEST_F(DirectorScenes, APushReplacedInTheSameFrameKeepsTheSceneBelowAlive) {
+    LoggingScene* a = started("A");
+    director().pushScene(scene("B"));
+    director().replaceScene(scene("C"));
+    frames(1);
+    EXPECT_EQ(director().getSceneStackSize(), 2u);
+    log.clear();
+    director().popScene();
+    frames(1);
+    EXPECT_EQ(director().getRunningScene(), a);
+    EXPECT_EQ(log, (Log{"C.exiting", "C.exit", "C.cleanup", "A.enter", "A.entered"}));
 }
 
 TEST_F(DirectorScenes, TransitionToTheRunningSceneIsRefused) {

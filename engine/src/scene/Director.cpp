@@ -1,5 +1,6 @@
 #include "engine/scene/Director.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/action/ActionManager.h"
@@ -47,6 +48,7 @@ void Director::reset() {
     if (old->next_) old->next_->cleanup();
     old->running_.reset();
     old->next_.reset();
+    old->changePending_ = false;
     old->stack_.clear();
     old->actionManager_->removeAllActions();
     old->scheduler_->unscheduleAll();
@@ -100,9 +102,9 @@ void Director::replaceScene(Scene* scene) {
         next_->cleanup();
         next_.reset();
     }
-    sendCleanupToScene_ = true;
     stack_.back() = scene;
     next_ = scene;
+    changePending_ = true;
 }
 
 void Director::pushScene(Scene* scene) {
@@ -110,28 +112,18 @@ void Director::pushScene(Scene* scene) {
         logError("pushScene: no scene");
         return;
     }
-    sendCleanupToScene_ = false;
     stack_.emplace_back(scene);
     next_ = scene;
+    changePending_ = true;
 }
 
 void Director::popScene() {
     if (stack_.empty()) return;
     stack_.pop_back();
-    if (stack_.empty()) {
-        // Popping the last scene ends the game's scenes; the running one exits at the safe point.
-        sendCleanupToScene_ = true;
-        next_.reset();
-        if (running_) {
-            running_->onExitTransitionDidStart();
-            running_->onExit();
-            running_->cleanup();
-            running_.reset();
-        }
-        return;
-    }
-    sendCleanupToScene_ = true;
-    next_ = stack_.back();
+    // Popping the last scene leaves no scene: the running one exits at the safe point, like any
+    // other change (it may be the one running this code).
+    next_ = stack_.empty() ? nullptr : stack_.back();
+    changePending_ = true;
 }
 
 void Director::popScene(const std::function<TransitionScene*(Scene* below)>& makeTransition) {
@@ -143,7 +135,7 @@ void Director::popScene(const std::function<TransitionScene*(Scene* below)>& mak
     Scene* below = stack_[stack_.size() - 2].get();
     TransitionScene* transition = makeTransition(below);
     stack_.pop_back();
-    sendCleanupToScene_ = true;
+    changePending_ = true;
     if (!transition) {
         next_ = stack_.back();
         return;
@@ -174,6 +166,9 @@ void Director::popToRootScene() {
 }
 
 void Director::setNextScene() {
+    // A scene that is no longer on the stack never shows again and is cleaned up; one that a push
+    // covered stays alive, paused, for its return.
+    sendCleanupToScene_ = running_ && std::find(stack_.begin(), stack_.end(), running_) == stack_.end();
     bool runningIsTransition = dynamic_cast<TransitionScene*>(running_.get()) != nullptr;
     bool nextIsTransition = dynamic_cast<TransitionScene*>(next_.get()) != nullptr;
 
@@ -195,12 +190,17 @@ void Director::setNextScene() {
 // --- frame ----------------------------------------------------------------------------------------
 
 void Director::drawFrame(float dt, Renderer* renderer) {
+    // A frame length from a broken clock (negative, NaN, infinite) counts as no time at all.
+    if (!(dt >= 0.0f) || !std::isfinite(dt)) dt = 0.0f;
     ++totalFrames_;
     totalTime_ += dt;
     if (!paused_) scheduler_->update(dt);
     // Scene changes asked for during the frame take effect now, after the update. A change made by
     // the entering scene itself is taken in the same frame.
-    for (int guard = 0; next_ && guard < 8; ++guard) setNextScene();
+    for (int guard = 0; changePending_ && guard < 8; ++guard) {
+        changePending_ = false;
+        setNextScene();
+    }
     if (renderer && running_) running_->visit(*renderer, AffineTransform::identity(), false);
     AutoreleasePool::shared().clear();
 }

@@ -120,6 +120,8 @@ private:
     RefPtr<Scene> next_;
     std::vector<RefPtr<Scene>> stack_;
     bool sendCleanupToScene_ = false;
+    // A replace, push or pop was asked for and takes effect at the end of the frame's update.
+    bool changePending_ = false;
 
     double animationInterval_ = 1.0 / 60.0;
     bool animating_ = true;
