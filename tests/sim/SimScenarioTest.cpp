@@ -134,6 +134,51 @@ TEST_F(SimProgram, DataDirectoryKeepsItsStoreAcrossRuns) {
     EXPECT_EQ(Json::parse(second.lines().at(0))["kSoXu"], "c3RvcmVk");
 }
 
+TEST_F(SimProgram, NeedsFallWhileTheGameIsClosedAndRemindersFollowThem) {
+    std::string data = "--data " + shellQuote((dir / "data").string());
+    SimRun first = sim("launch\nwait 1\nquit\n", data + " --time '2026-06-01 10:00:00'");
+    ASSERT_EQ(first.status, 0) << first.err;
+
+    // An hour later a new process on the same data: going to the background brings every need up
+    // to date and schedules the reminders from them.
+    SimRun second = sim("launch\nbackground\ndump store\ndump host\n", data + " --time '2026-06-01 11:00:00'");
+    ASSERT_EQ(second.status, 0) << second.err;
+    std::vector<std::string> lines = second.lines();
+    ASSERT_GE(lines.size(), 2u);
+    Json store = Json::parse(lines[0]);
+    // 50 less 20 points for the hour (and the launch frame's 1/120 s, below the stored precision).
+    EXPECT_EQ(store["kPerNo"], "30");
+    EXPECT_EQ(store["kDateNo"], "126 5 1 11 0 0");
+
+    // The reminders, in order: rest (awake), fullness, toilet, cheerfulness, cleanliness, daily.
+    struct Expected {
+        int id;
+        std::vector<int> when;  // year, month 0-11, day, hour, minute, second
+        int repeatMs;
+    };
+    const Expected expected[] = {
+        {2, {2026, 5, 1, 12, 30, 0}, 0},   // rest 50 - 20 = 30 points, 180 s each: 90 min
+        {3, {2026, 5, 1, 12, 30, 0}, 0},   // fullness 30 x 180 s
+        {4, {2026, 5, 1, 12, 0, 0}, 0},    // toilet 25 x 144 s
+        {5, {2026, 5, 1, 12, 30, 0}, 0},   // cheerfulness 30 x 180 s
+        {6, {2026, 5, 1, 12, 0, 0}, 0},    // cleanliness 25 x 144 s
+        {7, {2026, 5, 1, 15, 0, 0}, 172800000},
+    };
+    std::vector<Json> pushes;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        Json call = Json::parse(lines[i]);
+        if (call["method"] == "pushLocalNotification") pushes.push_back(call);
+    }
+    ASSERT_EQ(pushes.size(), std::size(expected));
+    for (std::size_t i = 0; i < pushes.size(); ++i) {
+        const Json& args = pushes[i]["args"];
+        SCOPED_TRACE("reminder " + std::to_string(expected[i].id));
+        EXPECT_EQ(args[8], expected[i].id);
+        for (std::size_t f = 0; f < 6; ++f) EXPECT_EQ(args[1 + f], expected[i].when[f]) << "field " << f;
+        EXPECT_EQ(args[7], expected[i].repeatMs);
+    }
+}
+
 TEST_F(SimProgram, DefaultDataDirectoryIsFreshEachRun) {
     SimRun run = sim("dump store --raw\n");
     EXPECT_EQ(run.status, 0) << run.err;
