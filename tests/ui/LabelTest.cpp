@@ -74,15 +74,15 @@ class LabelWithoutFontTest : public UiTest {};
 
 TEST_F(LabelWithoutFontTest, AMissingFontIsEstimatedAfterOneLine) {
     LogCapture log;
-    Label* a = Label::createWithTTF("abcd", "Not A Font.ttf", 20);
-    Label* b = Label::createWithTTF("ab", "Not A Font.ttf", 20);
+    Label* a = Label::createWithTTF("abcd", "Only Here.ttf", 20);
+    Label* b = Label::createWithTTF("ab", "Only Here.ttf", 20);
     EXPECT_FALSE(a->isFontResolved());
     EXPECT_FLOAT_EQ(a->getContentSize().width, 4 * 20 * 0.55f);
     EXPECT_FLOAT_EQ(b->getContentSize().width, 2 * 20 * 0.55f);
     EXPECT_GT(a->getContentSize().height, 0.0f);
-    EXPECT_TRUE(log.contains("Not A Font.ttf"));
+    EXPECT_TRUE(log.contains("Only Here.ttf"));
     int lines = log.lineCount();
-    Label::createWithTTF("more", "Not A Font.ttf", 30);
+    Label::createWithTTF("more", "Only Here.ttf", 30);
     EXPECT_EQ(log.lineCount(), lines) << "logged once per font";
 }
 
