@@ -174,7 +174,7 @@ TEST_F(PictureNodesTest, AGradientRunsAlongItsVector) {
     layer->setContentSize({100, 50});
     RecordingRenderer r = draw(layer);
     ASSERT_EQ(r.colorQuads().size(), 1u);
-    const auto& corners = r.colorQuads()[0].corners;  // bottom left, bottom right, top left, top right
+    const auto corners = r.colorQuads()[0].corners;  // bottom left, bottom right, top left, top right
     EXPECT_EQ(corners[0], (Color4B{255, 0, 0, 255}));
     EXPECT_EQ(corners[1], (Color4B{255, 0, 0, 255}));
     EXPECT_EQ(corners[2], (Color4B{0, 0, 255, 128}));

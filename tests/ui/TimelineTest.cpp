@@ -160,6 +160,7 @@ TEST_F(TimelineTest, APlayAskedForBeforeTheTimelineRunsStartsWhenItDoes) {
 // The dialogs' close: each press makes a timeline of the file, plays "hide" on the dialog and
 // removes the dialog at the end; removal stops the second timeline, so the end runs once.
 TEST_F(TimelineTest, ClosingTwiceRunsTheEndOfCloseOnce) {
+    RefPtr<Node> keep(dialog);  // to look at it after its removal
     int ends = 0;
     auto close = [&] {
         ActionTimeline* hide = CSLoader::createTimeline("Dialog.csb");

@@ -89,7 +89,16 @@ public:
         return f;
     }
 
+    // At exit: the fonts go back to the font engine (leak checkers look after static destructors).
+    ~FontCache() {
+        for (auto& [key, font] : fonts_)
+            if (font) TTF_CloseFont(font);
+        if (initialised_) TTF_Quit();
+    }
+
 private:
+    FontCache() = default;
+
     bool ready() {
         if (!triedInit_) {
             triedInit_ = true;
