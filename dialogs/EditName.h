@@ -1,0 +1,57 @@
+#pragma once
+
+// The renaming dialog ("EditName.csb"), opened by the profile dialog above itself (z-order 1000)
+// with the atlas "AddNameVC.plist" loaded; the atlas is removed again when it leaves. The name is
+// typed into an invisible text field and shown, with a blinking cursor, by "nameLabel"; the
+// renaming rule of NameFilters decides what stays. "onOk" stores the name and tells the profile;
+// "onClose" leaves the stored name as it is.
+
+#include <cstddef>
+#include <string_view>
+
+#include "dialogs/DialogVC.h"
+#include "engine/ui/TextField.h"
+
+namespace qe::ui {
+class Button;
+class Text;
+}  // namespace qe::ui
+
+class EditName : public DialogVC {
+public:
+    static constexpr std::string_view kLayoutFile = "EditName.csb";
+    static constexpr float kBlinkInterval = 0.5f;  // seconds
+
+    static EditName* create();
+    const char* className() const override { return "EditName"; }
+
+    // "nameLabel" = the field's text and the cursor ("_") or two spaces, by the blink state.
+    void setNameLabel();
+    // The blink timer: rewrites the label, then flips the blink state.
+    void updateTextField(float dt);
+    void textFieldEvent(qe::Ref* sender, qe::ui::TextField::EventType type);
+
+    void onOk(qe::Ref* sender);
+    void onClose(qe::Ref* sender);
+
+    EditName();
+
+protected:
+    void lookUpNodes() override;
+    void onDialogEnter() override;
+    qe::ui::Widget::ClickCallback handlerFor(std::string_view name) override;
+
+private:
+    void setOkEnabled(bool enabled);
+    // Slides the panel away, plays "hide" and leaves at its end.
+    void leave();
+
+    qe::Node* nameBG_ = nullptr;
+    qe::ui::Text* nameLabel_ = nullptr;
+    qe::ui::TextField* nameTextField_ = nullptr;
+    qe::ui::Button* btNameOk_ = nullptr;
+    bool blink_ = false;  // false: the cursor shows
+    // The text's byte length after the last handled edit; only used to refuse bytes that are not
+    // UTF-8 as a whole insertion.
+    std::size_t previousLength_ = 0;
+};
