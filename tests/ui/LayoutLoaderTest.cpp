@@ -12,6 +12,8 @@
 #include "engine/support/TempDir.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/PageView.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "ui/support/UiFixture.h"
 
@@ -350,6 +352,31 @@ TEST_F(LayoutLoaderTest, DeepNestingIsRefusedNotFollowed) {
     LogCapture log;
     EXPECT_EQ(CSLoader::createNodeFromString(text, "Deep.csb"), nullptr);
     EXPECT_TRUE(log.contains("nested deeper")) << log.text();
+}
+
+TEST_F(LayoutLoaderTest, ScrollAndPageViewsHoldTheirChildrenInTheirContent) {
+    const char* text = R"({"root": {"type": "Node", "children": [
+        {"type": "ScrollView", "name": "list", "size": [200, 300], "innerSize": [200, 1000], "bounce": false,
+         "children": [{"type": "Panel", "name": "row", "size": [200, 100], "layout": {"percentY": 0.9}}]},
+        {"type": "PageView", "name": "pages", "size": [300, 100], "scrollThreshold": 70,
+         "children": [{"type": "Panel", "name": "p0"}, {"type": "Panel", "name": "p1"}]}]}})";
+    RefPtr<Node> root = CSLoader::createNodeFromString(text, "Views.csb");
+    ASSERT_TRUE(root);
+    auto* list = dynamic_cast<ui::ScrollView*>(root->getChildByName("list"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->isBounceEnabled());
+    EXPECT_EQ(list->getInnerContainerSize(), (Size{200, 1000}));
+    EXPECT_EQ(list->getContentOffset(), (Vec2{0, -700})) << "the top of the content shows";
+    Node* row = list->getChildByName("row");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->getParent(), list->getInnerContainer());
+    EXPECT_FLOAT_EQ(row->getPositionY(), 900) << "measured against the content, not the window";
+    auto* pages = dynamic_cast<ui::PageView*>(root->getChildByName("pages"));
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(pages->getPages().size(), 2u);
+    EXPECT_EQ(pages->getPage(1)->getName(), "p1");
+    EXPECT_EQ(pages->getPage(1)->getContentSize(), (Size{300, 100}));
+    EXPECT_FLOAT_EQ(pages->getCustomScrollThreshold(), 70);
 }
 
 TEST_F(LayoutLoaderTest, PercentRulesFollowTheParentWhenLaidOutAgain) {

@@ -283,6 +283,7 @@ Node* buildNode(const LayoutNodeData& d, const Size& parentSize, BuildContext& c
     auto* owner = dynamic_cast<HandlerOwner*>(node);
     if (owner) ctx.owners.push_back(owner);
     auto* scroll = dynamic_cast<ui::ScrollView*>(node);
+    if (scroll && d.innerSize) scroll->setInnerContainerSize(*d.innerSize);
     for (const LayoutNodeData& c : d.children) {
         // Children of a scroll view measure against its content, not its window.
         Size size = scroll ? scroll->getInnerContainerSize() : node->getContentSize();
@@ -294,8 +295,6 @@ Node* buildNode(const LayoutNodeData& d, const Size& parentSize, BuildContext& c
                 parentWidget->setChildLayoutRule(child, *c.layout);
     }
     if (owner) ctx.owners.pop_back();
-    // A scroll view's content size comes last: it shows the top of the content it now holds.
-    if (scroll && d.innerSize) scroll->setInnerContainerSize(*d.innerSize);
     return node;
 }
 
