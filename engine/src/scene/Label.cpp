@@ -9,6 +9,7 @@
 
 #include "engine/asset/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/render/TextRasterizer.h"
 
 namespace qe {
 namespace {
@@ -322,9 +323,10 @@ Size Label::measureLine(std::string_view utf8, std::string_view fontFile, float 
     return {lineWidth(m, text), lineHeight(m)};
 }
 
-// FIXME: text reaches the screen once the renderer has a text primitive; getRenderInfo() is what
-// it will draw.
-void Label::draw(Renderer&, const AffineTransform&) {}
+void Label::draw(Renderer& renderer, const AffineTransform& transform) {
+    if (lines_.empty()) return;
+    TextRasterizer::shared().draw(renderer, getRenderInfo(), transform);
+}
 
 void Label::describe(NodeDescription& out) const { out.text = text_; }
 

@@ -1,5 +1,6 @@
 #include "engine/scene/Scene.h"
 
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 
 namespace qe {
@@ -34,6 +35,13 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height) 
     LayerColor* layer = create(color);
     if (layer) layer->setContentSize({width, height});
     return layer;
+}
+
+void LayerColor::draw(Renderer& renderer, const AffineTransform& transform) {
+    const Size& s = getContentSize();
+    if (s.width <= 0 || s.height <= 0 || getDisplayedOpacity() == 0) return;
+    renderer.drawColorQuad(ColorQuad::solid({0, 0, s.width, s.height}, transform,
+                                            Color4B(getDisplayedColor(), getDisplayedOpacity())));
 }
 
 }  // namespace qe

@@ -94,6 +94,18 @@ public:
     // pop. Nested clips intersect with the enclosing one. Scroll and page views use it.
     virtual void pushClipRect(const Rect& worldRect) = 0;
     virtual void popClipRect() = 0;
+
+    // Offscreen layers, for effects that need a subtree's finished picture (cross-fades, wipes).
+    // beginLayer sends what follows, until the matching endLayer, into a transparent picture of the
+    // whole screen; it returns false when the renderer has no such pictures, and the caller then
+    // draws straight through (and calls no endLayer). endLayer lays the picture over what was drawn
+    // before at `opacity`, only inside `maskFan` (a triangle fan around its first point, world
+    // space; empty: the whole screen).
+    virtual bool beginLayer() { return false; }
+    virtual void endLayer(std::uint8_t opacity, const std::vector<Vec2>& maskFan) {
+        (void)opacity;
+        (void)maskFan;
+    }
 };
 
 // The texture coordinate (texture pixels) of each destination corner of a quad, honouring the

@@ -1,0 +1,405 @@
+#include "engine/backend/sdl/SdlBackend.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/app/Application.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/backend/sdl/SdlAudioBackend.h"
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/core/Log.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/ImeDispatcher.h"
+#include "engine/scene/Director.h"
+
+namespace qe::sdl {
+namespace {
+
+constexpr float kDesignWidth = 640.0f;
+constexpr float kDesignHeight = 1136.0f;
+// Share of the screen's usable height the window takes by default (room for a title bar).
+constexpr float kScreenShare = 0.9f;
+// Frames run in one pass at most; beyond it the game slows down rather than racing to catch up.
+constexpr int kMaxCatchUpFrames = 4;
+constexpr double kFallbackInterval = 1.0 / 60.0;
+// How long the loop sleeps per pass while no frames run (in the background).
+constexpr int kIdleWaitMs = 100;
+
+KeyCode keyCodeFor(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return KeyCode::Back;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyCode::Enter;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_LEFT: return KeyCode::LeftArrow;
+        case SDLK_RIGHT: return KeyCode::RightArrow;
+        case SDLK_UP: return KeyCode::UpArrow;
+        case SDLK_DOWN: return KeyCode::DownArrow;
+        default: return KeyCode::None;
+    }
+}
+
+// Length in bytes of the UTF-8 character that starts with `lead`.
+std::size_t utf8Length(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead >> 5) == 0x6) return 2;
+    if ((lead >> 4) == 0xE) return 3;
+    if ((lead >> 3) == 0x1E) return 4;
+    return 1;
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend(SdlConfig config) : config_(std::move(config)) {}
+
+SdlBackend::~SdlBackend() {
+    // The mixer goes before SDL itself; the engine gets a fresh recorder in its place.
+    if (startedVideo_) AudioEngine::getInstance().setBackend(nullptr);
+    renderer_.reset();
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (startedVideo_) SDL_Quit();
+}
+
+bool SdlBackend::open() {
+    // One touch source at a time: a touch screen does not also move the mouse, and the mouse does
+    // not make touches of its own (the backend turns it into the touch itself).
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_APP_NAME, config_.title.c_str());
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        logError("desktop: no window system (%s)", SDL_GetError());
+        return false;
+    }
+    startedVideo_ = true;
+
+    int width = config_.width, height = config_.height;
+    if (width <= 0 || height <= 0) {
+        SDL_Rect usable{0, 0, 0, 0};
+        height = static_cast<int>(kDesignHeight);
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0)
+            height = std::min(height, static_cast<int>(static_cast<float>(usable.h) * kScreenShare));
+        width = static_cast<int>(std::lround(static_cast<float>(height) * kDesignWidth / kDesignHeight));
+    }
+    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        logError("desktop: no window (%s)", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 160, 284);
+
+    const Uint32 flags = config_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | flags);
+    if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | flags);
+    if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!sdl_) {
+        logError("desktop: no renderer for the window (%s)", SDL_GetError());
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdl_, &info);
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    renderer_ = std::make_unique<SdlRenderer>(sdl_);
+    updateFrameSize();
+    const Size pixels = pixelSize();
+    logInfo("desktop: window %d x %d points, %d x %d pixels, renderer %s%s", width, height,
+            static_cast<int>(pixels.width), static_cast<int>(pixels.height), info.name ? info.name : "?",
+            vsync_ ? ", vertical sync" : "");
+
+    // SDL starts with text input on; the game asks for the keyboard through its text fields.
+    SDL_StopTextInput();
+
+    auto audio = std::make_unique<SdlAudioBackend>();
+    audio->open();
+    AudioEngine::getInstance().setBackend(std::move(audio));
+    return true;
+}
+
+Size SdlBackend::pixelSize() const {
+    int w = 0, h = 0;
+    if (sdl_ && SDL_GetRendererOutputSize(sdl_, &w, &h) == 0) return {static_cast<float>(w), static_cast<float>(h)};
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlBackend::updateFrameSize() { Director::getInstance().setFrameSize(pixelSize()); }
+
+bool SdlBackend::launch(Application& application) {
+    application_ = &application;
+    return application.applicationDidFinishLaunching();
+}
+
+double SdlBackend::interval() const {
+    const double seconds = Director::getInstance().getAnimationInterval();
+    return seconds > 0.0 && std::isfinite(seconds) ? seconds : kFallbackInterval;
+}
+
+// --- input ----------------------------------------------------------------------------------------
+
+Vec2 SdlBackend::fromWindow(float x, float y) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const Size pixels = pixelSize();
+    const float sx = ww > 0 ? pixels.width / static_cast<float>(ww) : 1.0f;
+    const float sy = wh > 0 ? pixels.height / static_cast<float>(wh) : 1.0f;
+    return Director::getInstance().convertFromFrame({x * sx, y * sy});
+}
+
+void SdlBackend::pollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event);
+}
+
+void SdlBackend::handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            if (!background_) enterBackground();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            if (background_) enterForeground();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED: updateFrameSize(); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimised_ = true;
+                    if (!background_) enterBackground();
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    if (minimised_) {
+                        minimised_ = false;
+                        if (background_) enterForeground();
+                    }
+                    updateFrameSize();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    // A touch that the window will not see end is cancelled, not left hanging.
+                    if (pointer_ != Pointer::None) {
+                        touchCancel(0, lastPoint_);
+                        pointer_ = Pointer::None;
+                    }
+                    break;
+                default: break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            if (pointer_ != Pointer::None) break;
+            pointer_ = Pointer::Mouse;
+            lastPoint_ = fromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            touchDown(0, lastPoint_);
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID || pointer_ != Pointer::Mouse) break;
+            lastPoint_ = fromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+            touchMove(0, lastPoint_);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            if (pointer_ != Pointer::Mouse) break;
+            pointer_ = Pointer::None;
+            lastPoint_ = fromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            touchUp(0, lastPoint_);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(window_, &ww, &wh);
+            const Vec2 p = fromWindow(event.tfinger.x * static_cast<float>(ww), event.tfinger.y * static_cast<float>(wh));
+            if (event.type == SDL_FINGERDOWN) {
+                if (pointer_ != Pointer::None) break;  // one finger: the others are ignored
+                pointer_ = Pointer::Finger;
+                finger_ = event.tfinger.fingerId;
+                lastPoint_ = p;
+                touchDown(0, p);
+            } else if (pointer_ == Pointer::Finger && event.tfinger.fingerId == finger_) {
+                lastPoint_ = p;
+                if (event.type == SDL_FINGERMOTION) {
+                    touchMove(0, p);
+                } else {
+                    pointer_ = Pointer::None;
+                    touchUp(0, p);
+                }
+            }
+            break;
+        }
+        case SDL_KEYDOWN: handleKey(event.key, true); break;
+        case SDL_KEYUP: handleKey(event.key, false); break;
+        case SDL_TEXTINPUT: {
+            // One character at a time, as a phone's keyboard sends them, so that the text field can
+            // filter and count each.
+            const std::string_view text(event.text.text);
+            for (std::size_t i = 0; i < text.size();) {
+                const std::size_t n = std::min(utf8Length(static_cast<unsigned char>(text[i])), text.size() - i);
+                insertText(text.substr(i, n));
+                i += n;
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+void SdlBackend::handleKey(const SDL_KeyboardEvent& key, bool down) {
+    if (key.keysym.sym == SDLK_F12) {
+        if (down && !key.repeat) requestScreenshot(defaultShotPath_);
+        return;
+    }
+    const KeyCode code = keyCodeFor(key.keysym.sym);
+    // While a text field has the keyboard, delete and enter edit the text (delete repeats).
+    if (SDL_IsTextInputActive() && ImeDispatcher::shared().attached()) {
+        if (code == KeyCode::Backspace) {
+            if (down) deleteBackward();
+            return;
+        }
+        if (code == KeyCode::Enter) {
+            if (down && !key.repeat) insertText("\n");
+            return;
+        }
+    }
+    if (code == KeyCode::None || key.repeat) return;
+    if (down) {
+        keyPress(code);
+    } else {
+        keyRelease(code);
+    }
+}
+
+void SdlBackend::deliverInput() {
+    // Input queued by a handler during the delivery waits for the next frame.
+    std::deque<Input> batch;
+    batch.swap(input_);
+    EventDispatcher& events = Director::getInstance().getEventDispatcher();
+    for (const Input& in : batch) {
+        switch (in.kind) {
+            case InputKind::TouchDown: events.touchBegan(in.id, in.point); break;
+            case InputKind::TouchMove: events.touchMoved(in.id, in.point); break;
+            case InputKind::TouchUp: events.touchEnded(in.id, in.point); break;
+            case InputKind::TouchCancel: events.touchCancelled(in.id, in.point); break;
+            case InputKind::KeyPress: events.keyPressed(in.key); break;
+            case InputKind::KeyRelease: events.keyReleased(in.key); break;
+            case InputKind::Text: ImeDispatcher::shared().insertText(in.text); break;
+            case InputKind::DeleteBackward: ImeDispatcher::shared().deleteBackward(); break;
+        }
+    }
+}
+
+void SdlBackend::syncTextInput() {
+    // The on-screen keyboard of a phone is SDL's text input here: on while a field is attached.
+    const bool wanted = ImeDispatcher::shared().attached() != nullptr;
+    if (wanted == (SDL_IsTextInputActive() == SDL_TRUE)) return;
+    if (wanted) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
+// --- frames ---------------------------------------------------------------------------------------
+
+void SdlBackend::step(double dt, bool draw) {
+    deliverInput();
+    Director& director = Director::getInstance();
+    if (draw && renderer_) {
+        renderer_->beginFrame(Viewport::fromDirector());
+        director.drawFrame(static_cast<float>(dt), renderer_.get());
+        renderer_->endFrame();
+        if (!shotPath_.empty()) {
+            takeScreenshot(shotPath_);
+            shotPath_.clear();
+        }
+        SDL_RenderPresent(sdl_);
+    } else {
+        director.drawFrame(static_cast<float>(dt), nullptr);
+    }
+    ++frames_;
+    syncTextInput();
+}
+
+void SdlBackend::runFrame() { step(interval(), true); }
+
+void SdlBackend::takeScreenshot(const std::string& path) {
+    const Size pixels = pixelSize();
+    const int w = static_cast<int>(pixels.width), h = static_cast<int>(pixels.height);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        logWarning("desktop: no screenshot (%s)", SDL_GetError());
+        return;
+    }
+    if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) != 0 ||
+        IMG_SavePNG(surface, path.c_str()) != 0) {
+        logWarning("desktop: screenshot \"%s\" not written (%s)", path.c_str(), SDL_GetError());
+    } else {
+        logInfo("desktop: screenshot written to %s", path.c_str());
+    }
+    SDL_FreeSurface(surface);
+}
+
+int SdlBackend::run() {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    double owed = 0.0;  // real time not yet run as frames, seconds
+    while (!quit_) {
+        pollEvents();
+        if (idle_) idle_();
+        if (quit_) break;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double elapsed = static_cast<double>(now - last) / frequency;
+        last = now;
+        Director& director = Director::getInstance();
+        if (background_ || !director.isAnimating()) {
+            owed = 0.0;
+            SDL_WaitEventTimeout(nullptr, kIdleWaitMs);
+            continue;
+        }
+        const double dt = interval();
+        owed += std::min(elapsed, dt * kMaxCatchUpFrames);
+        int frames = 0;
+        while (owed >= dt && frames < kMaxCatchUpFrames) {
+            owed -= dt;
+            ++frames;
+        }
+        if (frames == 0) {
+            // Not yet time for a frame: sleep for the rest of it (whole milliseconds, rounded down).
+            const auto ms = static_cast<Uint32>((dt - owed) * 1000.0);
+            if (ms > 0) SDL_Delay(ms);
+            continue;
+        }
+        if (owed >= dt) owed = 0.0;  // more than the catch-up allows: that time is dropped
+        for (int i = 0; i < frames; ++i) step(dt, i == frames - 1);
+    }
+    // Closing the window is leaving the game: the background sequence saves what it must.
+    if (!background_ && application_) enterBackground();
+    return 0;
+}
+
+// --- life cycle -----------------------------------------------------------------------------------
+
+void SdlBackend::enterBackground() {
+    if (background_) return;
+    background_ = true;
+    if (pointer_ != Pointer::None) {
+        touchCancel(0, lastPoint_);
+        pointer_ = Pointer::None;
+    }
+    if (application_) application_->applicationDidEnterBackground();
+}
+
+void SdlBackend::enterForeground() {
+    if (!background_) return;
+    background_ = false;
+    if (application_) application_->applicationWillEnterForeground();
+}
+
+}  // namespace qe::sdl

@@ -1,0 +1,428 @@
+#include "engine/backend/sdl/SdlRenderer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <mutex>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Director.h"
+
+namespace qe::sdl {
+
+// A picture as one renderer holds it. Owned by the Texture2D (its renderer handle).
+struct SdlRenderer::Uploaded {
+    std::uint64_t serial = 0;  // the renderer it belongs to
+    SDL_Texture* texture = nullptr;
+    bool opaque = false;  // every texel has alpha 255
+    float width = 0, height = 0;
+};
+
+namespace {
+
+// The renderers alive now, by serial. A texture that outlives its renderer finds its serial gone:
+// SDL destroyed the SDL_Texture together with the renderer, so only the bookkeeping is freed.
+// Intentionally never destroyed, so that textures released during static destruction still find it.
+std::mutex& registryMutex() {
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+std::set<std::uint64_t>& liveRenderers() {
+    static auto* live = new std::set<std::uint64_t>;
+    return *live;
+}
+std::atomic<std::uint64_t> g_nextSerial{1};
+
+bool isLive(std::uint64_t serial) {
+    std::lock_guard lock(registryMutex());
+    return liveRenderers().count(serial) != 0;
+}
+
+SDL_BlendMode toSdl(int mode) { return static_cast<SDL_BlendMode>(mode); }
+
+SDL_Color toSdl(Color4B c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+
+// The texture coordinates' map from pixels must keep the axes apart for SDL's software renderer,
+// which draws two triangles that make an upright rectangle as one rectangle copy taken from the
+// texture coordinates of two opposite corners only: a picture packed turned in its atlas would come
+// out mirrored across its diagonal. Such triangles are sent without shared vertices, which SDL does
+// not take for rectangles.
+bool keepsAxesApart(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    const float px1 = b.position.x - a.position.x, py1 = b.position.y - a.position.y;
+    const float px2 = c.position.x - a.position.x, py2 = c.position.y - a.position.y;
+    const float det = px1 * py2 - px2 * py1;
+    if (std::abs(det) < 1e-6f) return true;  // degenerate: nothing is drawn anyway
+    const float tu1 = b.tex_coord.x - a.tex_coord.x, tv1 = b.tex_coord.y - a.tex_coord.y;
+    const float tu2 = c.tex_coord.x - a.tex_coord.x, tv2 = c.tex_coord.y - a.tex_coord.y;
+    // d(u)/d(y) and d(v)/d(x) of the affine map, relative to the main terms.
+    const float dudy = (px1 * tu2 - px2 * tu1) / det;
+    const float dvdx = (tv1 * py2 - tv2 * py1) / det;
+    const float dudx = (tu1 * py2 - tu2 * py1) / det;
+    const float dvdy = (px1 * tv2 - px2 * tv1) / det;
+    const float scale = std::max(std::abs(dudx) + std::abs(dvdy), 1e-12f);
+    return std::abs(dudy) + std::abs(dvdx) <= 1e-4f * scale;
+}
+
+}  // namespace
+
+Viewport Viewport::fromDirector() {
+    const Director& director = Director::getInstance();
+    Viewport v;
+    v.scaleX = director.getScaleX();
+    v.scaleY = director.getScaleY();
+    const Size frame = director.getFrameSize();
+    const Size win = director.getWinSize();
+    v.offsetX = (frame.width - win.width * v.scaleX) / 2;
+    v.offsetY = (frame.height - win.height * v.scaleY) / 2;
+    v.winHeight = win.height;
+    return v;
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), serial_(g_nextSerial++) {
+    std::lock_guard lock(registryMutex());
+    liveRenderers().insert(serial_);
+}
+
+SdlRenderer::~SdlRenderer() {
+    batchOwner_.reset();
+    for (SDL_Texture* spare : spareLayers_) SDL_DestroyTexture(spare);
+    for (Layer& layer : layers_) SDL_DestroyTexture(layer.target);
+    // Textures uploaded by this renderer stay with their Texture2D objects; from now on they free
+    // only their bookkeeping (the SDL renderer, which the caller destroys next, takes its textures).
+    std::lock_guard lock(registryMutex());
+    liveRenderers().erase(serial_);
+}
+
+void SdlRenderer::beginFrame(const Viewport& viewport, Color4B clear) {
+    viewport_ = viewport;
+    stats_ = {};
+    clips_.clear();
+    if (SDL_GetRendererOutputSize(renderer_, &pixelsWide_, &pixelsHigh_) != 0) pixelsWide_ = pixelsHigh_ = 0;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::endFrame() {
+    flush();
+    if (!layers_.empty()) {
+        logWarning("renderer: %zu layer(s) left open at the end of a frame", layers_.size());
+        while (!layers_.empty()) endLayer(255, {});
+    }
+    if (!clips_.empty()) {
+        logWarning("renderer: %zu clip(s) left open at the end of a frame", clips_.size());
+        clips_.clear();
+        applyClip();
+    }
+    batchOwner_.reset();
+}
+
+// --- textures -------------------------------------------------------------------------------------
+
+SdlRenderer::Uploaded* SdlRenderer::upload(const Texture2D& texture) {
+    if (auto* existing = static_cast<Uploaded*>(texture.rendererHandle()); existing && existing->serial == serial_)
+        return existing;
+    const int w = texture.getPixelsWide();
+    const int h = texture.getPixelsHigh();
+    const auto& rgba = texture.getPixels();
+    if (w <= 0 || h <= 0 || rgba.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) return nullptr;
+    SDL_Texture* sdlTexture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!sdlTexture) {
+        if (failedUploads_.insert(texture.getKey()).second)
+            logWarning("renderer: picture \"%s\" (%d x %d) cannot be uploaded: %s", texture.getKey().c_str(), w, h,
+                       SDL_GetError());
+        return nullptr;
+    }
+    // The texture cache keeps straight RGBA bytes; the renderers draw ARGB words fastest.
+    std::vector<std::uint32_t> argb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    bool opaque = true;
+    for (std::size_t i = 0; i < argb.size(); ++i) {
+        const std::uint8_t* p = &rgba[i * 4];
+        opaque = opaque && p[3] == 255;
+        argb[i] = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+    }
+    SDL_UpdateTexture(sdlTexture, nullptr, argb.data(), w * 4);
+    SDL_SetTextureScaleMode(sdlTexture, SDL_ScaleModeLinear);
+    auto* uploaded = new Uploaded{serial_, sdlTexture, opaque, static_cast<float>(w), static_cast<float>(h)};
+    const_cast<Texture2D&>(texture).setRendererHandle(uploaded, [](void* handle) {
+        auto* u = static_cast<Uploaded*>(handle);
+        if (isLive(u->serial)) SDL_DestroyTexture(u->texture);
+        delete u;
+    });
+    ++stats_.uploads;
+    return uploaded;
+}
+
+int SdlRenderer::sdlBlendFor(BlendMode mode, bool opaqueTexture, bool opaqueColours) const {
+    switch (mode) {
+        case BlendMode::Normal:
+            // Nothing to blend when every texel and vertex is opaque: a straight copy is much faster
+            // for the software renderer (full-screen backgrounds).
+            return opaqueTexture && opaqueColours ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+        case BlendMode::Multiply: return SDL_BLENDMODE_MUL;
+        case BlendMode::Opaque: return SDL_BLENDMODE_NONE;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+// --- batching -------------------------------------------------------------------------------------
+
+void SdlRenderer::useBatch(SDL_Texture* texture, const Texture2D* owner, int sdlBlend) {
+    if (texture == batchTexture_ && sdlBlend == batchBlend_) return;
+    flush();
+    batchTexture_ = texture;
+    batchOwner_ = const_cast<Texture2D*>(owner);
+    batchBlend_ = sdlBlend;
+}
+
+void SdlRenderer::flush() {
+    if (!indices_.empty()) {
+        if (batchTexture_) {
+            SDL_SetTextureBlendMode(batchTexture_, toSdl(batchBlend_));
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, toSdl(batchBlend_));
+        }
+        if (SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                               indices_.data(), static_cast<int>(indices_.size())) != 0) {
+            static bool reported = false;
+            if (!reported) {
+                reported = true;
+                logWarning("renderer: drawing failed: %s", SDL_GetError());
+            }
+        }
+        ++stats_.drawCalls;
+    }
+    vertices_.clear();
+    indices_.clear();
+}
+
+// --- primitives -----------------------------------------------------------------------------------
+
+void SdlRenderer::drawTexturedQuad(const TexturedQuad& quad) {
+    if (!quad.texture || clippedAway() || quad.color.a == 0) return;
+    Uploaded* up = upload(*quad.texture);
+    if (!up) return;
+    useBatch(up->texture, quad.texture, sdlBlendFor(quad.blend, up->opaque, quad.color.a == 255));
+
+    const std::array<Vec2, 4> corners = quadCorners(quad.destination, quad.transform);
+    const std::array<Vec2, 4> uv = quadTexCoords(quad);
+    const SDL_Color colour = toSdl(quad.color);
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = viewport_.toPixels(corners[i]);
+        v[i] = SDL_Vertex{{p.x, p.y}, colour, {uv[i].x / up->width, uv[i].y / up->height}};
+    }
+    // Corners: bottom left, bottom right, top left, top right.
+    const int base = static_cast<int>(vertices_.size());
+    if (keepsAxesApart(v[0], v[1], v[2])) {
+        vertices_.insert(vertices_.end(), v, v + 4);
+        for (int k : {0, 1, 2, 2, 1, 3}) indices_.push_back(base + k);
+    } else {
+        for (int k : {0, 1, 2, 2, 1, 3}) {
+            indices_.push_back(static_cast<int>(vertices_.size()));
+            vertices_.push_back(v[k]);
+        }
+    }
+    ++stats_.primitives;
+    stats_.triangles += 2;
+}
+
+void SdlRenderer::drawColorQuad(const ColorQuad& quad) {
+    if (clippedAway()) return;
+    bool opaque = true;
+    bool invisible = true;
+    for (const Color4B& c : quad.corners) {
+        opaque = opaque && c.a == 255;
+        invisible = invisible && c.a == 0;
+    }
+    if (invisible && quad.blend != BlendMode::Opaque) return;
+    useBatch(nullptr, nullptr, sdlBlendFor(quad.blend, true, opaque));
+    const std::array<Vec2, 4> corners = quadCorners(quad.destination, quad.transform);
+    const int base = static_cast<int>(vertices_.size());
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = viewport_.toPixels(corners[i]);
+        vertices_.push_back(SDL_Vertex{{p.x, p.y}, toSdl(quad.corners[i]), {0, 0}});
+    }
+    for (int k : {0, 1, 2, 2, 1, 3}) indices_.push_back(base + k);
+    ++stats_.primitives;
+    stats_.triangles += 2;
+}
+
+void SdlRenderer::drawTriangles(const TriangleMesh& mesh) {
+    if (clippedAway() || mesh.triangleCount() == 0) return;
+    Uploaded* up = nullptr;
+    if (mesh.texture) {
+        up = upload(*mesh.texture);
+        if (!up) return;
+    }
+    bool opaqueColours = true;
+    for (const Vertex& vertex : mesh.vertices) opaqueColours = opaqueColours && vertex.color.a == 255;
+    useBatch(up ? up->texture : nullptr, mesh.texture, sdlBlendFor(mesh.blend, up ? up->opaque : true, opaqueColours));
+
+    const std::size_t first = vertices_.size();
+    for (const Vertex& vertex : mesh.vertices) {
+        const Vec2 p = viewport_.toPixels(mesh.transform.apply(vertex.position));
+        const Vec2 uv = up ? Vec2{vertex.texCoord.x / up->width, vertex.texCoord.y / up->height} : Vec2{};
+        vertices_.push_back(SDL_Vertex{{p.x, p.y}, toSdl(vertex.color), {uv.x, uv.y}});
+    }
+    const std::size_t count = mesh.vertices.size();
+    auto index = [&](std::size_t i) -> std::size_t { return mesh.indices.empty() ? i : mesh.indices[i]; };
+    const std::size_t indexCount = mesh.indices.empty() ? count - count % 3 : mesh.indices.size() - mesh.indices.size() % 3;
+
+    bool shared = true;
+    if (up) {
+        for (std::size_t i = 0; shared && i < indexCount; i += 3) {
+            const std::size_t a = index(i), b = index(i + 1), c = index(i + 2);
+            if (a >= count || b >= count || c >= count) continue;
+            shared = keepsAxesApart(vertices_[first + a], vertices_[first + b], vertices_[first + c]);
+        }
+    }
+    int drawn = 0;
+    if (shared) {
+        for (std::size_t i = 0; i < indexCount; i += 3) {
+            const std::size_t a = index(i), b = index(i + 1), c = index(i + 2);
+            if (a >= count || b >= count || c >= count) continue;  // a broken index drops its triangle
+            for (std::size_t k : {a, b, c}) indices_.push_back(static_cast<int>(first + k));
+            ++drawn;
+        }
+    } else {
+        // Every triangle gets vertices of its own (see keepsAxesApart).
+        std::vector<SDL_Vertex> own(vertices_.begin() + static_cast<std::ptrdiff_t>(first), vertices_.end());
+        vertices_.resize(first);
+        for (std::size_t i = 0; i < indexCount; i += 3) {
+            const std::size_t a = index(i), b = index(i + 1), c = index(i + 2);
+            if (a >= count || b >= count || c >= count) continue;
+            for (std::size_t k : {a, b, c}) {
+                indices_.push_back(static_cast<int>(vertices_.size()));
+                vertices_.push_back(own[k]);
+            }
+            ++drawn;
+        }
+    }
+    ++stats_.primitives;
+    stats_.triangles += drawn;
+}
+
+// --- clips ----------------------------------------------------------------------------------------
+
+void SdlRenderer::pushClipRect(const Rect& worldRect) {
+    flush();
+    const Vec2 a = viewport_.toPixels({worldRect.minX(), worldRect.maxY()});  // top left in pixels
+    const Vec2 b = viewport_.toPixels({worldRect.maxX(), worldRect.minY()});
+    const auto x0 = static_cast<int>(std::lround(std::min(a.x, b.x)));
+    const auto y0 = static_cast<int>(std::lround(std::min(a.y, b.y)));
+    const auto x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
+    const auto y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
+    PixelRect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (!clips_.empty()) {
+        const PixelRect& o = clips_.back();
+        const int ix0 = std::max(r.x, o.x), iy0 = std::max(r.y, o.y);
+        const int ix1 = std::min(r.x + r.w, o.x + o.w), iy1 = std::min(r.y + r.h, o.y + o.h);
+        r = {ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
+    }
+    clips_.push_back(r);
+    applyClip();
+}
+
+void SdlRenderer::popClipRect() {
+    const std::size_t floor = layers_.empty() ? 0 : layers_.back().clipDepth;
+    if (clips_.size() <= floor) {
+        if (unbalancedPops_++ == 0) logWarning("renderer: a clip was popped that was never pushed");
+        return;
+    }
+    flush();
+    clips_.pop_back();
+    applyClip();
+}
+
+void SdlRenderer::applyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const PixelRect& r = clips_.back();
+    // An empty clip draws nothing; clippedAway() skips the primitives before they reach SDL, which
+    // would take an empty rectangle for no clipping at all.
+    if (r.w <= 0 || r.h <= 0) return;
+    SDL_Rect rect{r.x, r.y, r.w, r.h};
+    SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+// --- layers ---------------------------------------------------------------------------------------
+
+SDL_Texture* SdlRenderer::acquireLayerTexture() {
+    while (!spareLayers_.empty()) {
+        SDL_Texture* spare = spareLayers_.back();
+        spareLayers_.pop_back();
+        int w = 0, h = 0;
+        if (SDL_QueryTexture(spare, nullptr, nullptr, &w, &h) == 0 && w == pixelsWide_ && h == pixelsHigh_) return spare;
+        SDL_DestroyTexture(spare);  // the window changed size since
+    }
+    return SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, pixelsWide_, pixelsHigh_);
+}
+
+bool SdlRenderer::beginLayer() {
+    if (pixelsWide_ <= 0 || pixelsHigh_ <= 0 || !SDL_RenderTargetSupported(renderer_)) return false;
+    flush();
+    SDL_Texture* target = acquireLayerTexture();
+    if (!target) return false;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, target) != 0) {
+        spareLayers_.push_back(target);
+        return false;
+    }
+    layers_.push_back(Layer{target, previous, clips_.size()});
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    // The clips in force go on inside the layer (SDL keeps one clip per target).
+    applyClip();
+    return true;
+}
+
+void SdlRenderer::endLayer(std::uint8_t opacity, const std::vector<Vec2>& maskFan) {
+    if (layers_.empty()) {
+        logWarning("renderer: a layer was ended that was never begun");
+        return;
+    }
+    flush();
+    Layer layer = layers_.back();
+    layers_.pop_back();
+    if (clips_.size() > layer.clipDepth) {
+        logWarning("renderer: %zu clip(s) left open inside a layer", clips_.size() - layer.clipDepth);
+        clips_.resize(layer.clipDepth);
+    }
+    SDL_SetRenderTarget(renderer_, layer.previousTarget);
+    applyClip();
+
+    if (opacity > 0 && !clippedAway()) {
+        const auto w = static_cast<float>(pixelsWide_);
+        const auto h = static_cast<float>(pixelsHigh_);
+        const SDL_Color colour{255, 255, 255, opacity};
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        if (maskFan.empty()) {
+            vertices = {SDL_Vertex{{0, 0}, colour, {0, 0}}, SDL_Vertex{{w, 0}, colour, {1, 0}},
+                        SDL_Vertex{{0, h}, colour, {0, 1}}, SDL_Vertex{{w, h}, colour, {1, 1}}};
+            indices = {0, 1, 2, 2, 1, 3};
+        } else if (maskFan.size() >= 3) {
+            for (const Vec2& point : maskFan) {
+                const Vec2 p = viewport_.toPixels(point);
+                vertices.push_back(SDL_Vertex{{p.x, p.y}, colour, {p.x / w, p.y / h}});
+            }
+            for (int i = 1; i + 1 < static_cast<int>(maskFan.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
+        }
+        if (!indices.empty()) {
+            SDL_SetTextureBlendMode(layer.target, SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(renderer_, layer.target, vertices.data(), static_cast<int>(vertices.size()),
+                               indices.data(), static_cast<int>(indices.size()));
+            ++stats_.drawCalls;
+        }
+    }
+    spareLayers_.push_back(layer.target);
+}
+
+}  // namespace qe::sdl
