@@ -1,6 +1,7 @@
 #include "state/KyLib.h"
 
 #include <array>
+#include <cstdio>
 
 #include "engine/scene/Director.h"
 #include "state/DataManager.h"
@@ -35,23 +36,36 @@ qe::Size KyLib::getSizeScreen() { return qe::Director::getInstance().getVisibleS
 
 qe::Size KyLib::getDeviceScreen() { return qe::Director::getInstance().getFrameSize(); }
 
+namespace {
+
+// The display formats are printf formats; building them with snprintf also keeps GCC 12's
+// -Wrestrict false alarm on string concatenation out of optimised builds.
+template <typename... Args>
+std::string format(const char* pattern, Args... args) {
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, pattern, args...);
+    return buffer;
+}
+
+}  // namespace
+
 std::string KyLib::gatSo0(int n) {
-    if (n <= 9) return "00" + std::to_string(n);
-    if (n <= 99) return "0" + std::to_string(n);
-    return std::to_string(n);
+    if (n <= 9) return format("00%d", n);
+    if (n <= 99) return format("0%d", n);
+    return format("%d", n);
 }
 
 std::string KyLib::formatNumber(int n) {
-    if (n <= 1000) return std::to_string(n);
-    if (n <= 1000000) return std::to_string(n / 1000) + "," + gatSo0(n % 1000);
-    return std::to_string(n / 1000000) + "," + gatSo0(n % 1000000 / 1000) + "," + gatSo0(n % 1000);
+    if (n <= 1000) return format("%d", n);
+    if (n <= 1000000) return format("%d,%s", n / 1000, gatSo0(n % 1000).c_str());
+    return format("%d,%s,%s", n / 1000000, gatSo0(n % 1000000 / 1000).c_str(), gatSo0(n % 1000).c_str());
 }
 
 std::string KyLib::formatCoinForRoom(int n) {
     if (n < 10000) return formatNumber(n);
     int thousands = n / 1000;
-    if (thousands <= 1000) return std::to_string(thousands) + "K";
-    return formatNumber(thousands) + "K";
+    if (thousands <= 1000) return format("%dK", thousands);
+    return format("%sK", formatNumber(thousands).c_str());
 }
 
 void KyLib::checkAndSaveDaily(int score) {
