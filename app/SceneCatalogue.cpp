@@ -1,16 +1,62 @@
 #include "app/SceneCatalogue.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "app/LoadingScene.h"
+#include "dialogs/AddNameVC.h"
+#include "dialogs/Alert.h"
+#include "dialogs/EditName.h"
+#include "dialogs/InforVC.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
+#include "rooms/Room1.h"
+#include "rooms/Room4.h"
 
-void SceneCatalogue::registerReaders() {}
+namespace {
 
-qe::Node* SceneCatalogue::createNode(std::string_view file) {
-    qe::logWarning("layout \"%s\": no layout loader in this build", std::string(file).c_str());
-    return nullptr;
+using catalogue::GameReader;
+
+struct ReaderEntry {
+    std::string_view name;
+    qe::NodeReader* (*instance)();
+};
+
+// The readers of the classes this build has, one line each, in any order: registration follows
+// catalogue::kCatalogueOrder.
+const ReaderEntry kReaders[] = {
+    {"LoadingSceneReader", &GameReader<LoadingScene>::getInstance},
+    {"Room1Reader", &GameReader<Room1>::getInstance},
+    {"Room4Reader", &GameReader<Room4>::getInstance},
+    {"AlertReader", &GameReader<Alert>::getInstance},
+    {"AddNameVCReader", &GameReader<AddNameVC>::getInstance},
+    {"InforVCReader", &GameReader<InforVC>::getInstance},
+    {"EditNameReader", &GameReader<EditName>::getInstance},
+};
+
+std::size_t catalogueRank(std::string_view name) {
+    const auto& order = catalogue::kCatalogueOrder;
+    return static_cast<std::size_t>(std::find(order.begin(), order.end(), name) - order.begin());
 }
+
+}  // namespace
+
+void SceneCatalogue::registerReaders() {
+    std::vector<const ReaderEntry*> entries;
+    for (const ReaderEntry& entry : kReaders) {
+        if (catalogueRank(entry.name) == catalogue::kCatalogueOrder.size())
+            qe::logError("scene catalogue: \"%.*s\" is not a reader of the catalogue; registered last",
+                         static_cast<int>(entry.name.size()), entry.name.data());
+        entries.push_back(&entry);
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const ReaderEntry* a, const ReaderEntry* b) {
+        return catalogueRank(a->name) < catalogueRank(b->name);
+    });
+    for (const ReaderEntry* entry : entries) qe::ReaderRegistry::registerReader(std::string(entry->name), entry->instance());
+}
+
+qe::Node* SceneCatalogue::createNode(std::string_view file) { return qe::CSLoader::createNode(file); }
 
 qe::Scene* SceneCatalogue::createScene(std::string_view file) {
     qe::Node* root = createNode(file);

@@ -1,0 +1,119 @@
+#include "app/LoadingScene.h"
+
+#include <array>
+#include <cstdio>
+
+#include "engine/asset/TextureCache.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Transitions.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
+#include "state/DataManager.h"
+#include "state/GameKeys.h"
+#include "state/KyLib.h"
+
+namespace {
+
+// The home rooms' atlases, in loading order.
+constexpr std::array<const char*, 4> kRoomAtlases = {"Pet2_Button.plist", "Pet2_R2.plist", "Pet2_R3_1.plist",
+                                                     "Pet2_R4.plist"};
+// Only screens with high-resolution art load the mini-game character's atlas up front.
+constexpr const char* kHighResolutionAtlas = "ninja.plist";
+// The loading screen's own pictures, released when it is left.
+constexpr std::array<const char*, 4> kLoadingPictures = {"loading_BG.jpg", "loading_pet.png", "loading_pro_bg.png",
+                                                         "loading_pro_load.png"};
+constexpr const char* kLoadingText = "Loading...   ";
+
+template <typename T>
+T* lookUp(qe::Node* parent, std::string_view name) {
+    qe::Node* node = parent ? parent->getChildByName(name) : nullptr;
+    auto* typed = dynamic_cast<T*>(node);
+    if (!typed)
+        qe::logWarning("layout \"%s\": no %s \"%.*s\"%s", std::string(LoadingScene::kLayoutFile).c_str(),
+                       node ? "usable" : "node", static_cast<int>(name.size()), name.data(),
+                       parent ? "" : " (its parent is missing)");
+    return typed;
+}
+
+}  // namespace
+
+LoadingScene::LoadingScene() = default;
+LoadingScene::~LoadingScene() = default;
+
+void LoadingScene::didLoadFromCSB() {
+    qe::Node* background = lookUp<qe::Node>(this, "background");
+    progressBar_ = lookUp<qe::ui::LoadingBar>(background, "progressbar");
+    labelLoading_ = lookUp<qe::ui::Text>(background ? lookUp<qe::Node>(background, "Image_1") : nullptr, "label_loading");
+    if (progressBar_) progressBar_->setPercent(0.0f);
+    setContentSize(KyLib::getSizeScreen());
+    qe::ui::Helper::doLayout(this);
+}
+
+void LoadingScene::onEnter() {
+    qe::Scene::onEnter();
+    // Low needs get the long reminder delay from now on.
+    KyLib::isCancelPush = true;
+    // Entering again while loading (a scene pushed over this one and popped) keeps the loader going.
+    if (loader_) return;
+
+    atlases_.assign(kRoomAtlases.begin(), kRoomAtlases.end());
+    if (labelLoading_) labelLoading_->setString(kLoadingText);
+    if (qe::Director::getInstance().getContentScaleFactor() > 1.0f) atlases_.emplace_back(kHighResolutionAtlas);
+
+    loader_ = std::make_unique<ZoAtlasLoader>(atlases_);
+    loader_->setDelegate(this);
+    loader_->start();
+
+    if (!DataManager::getInstance()->getBoolWithKey(keys::kSoundMute))
+        qe::AudioEngine::getInstance().playBackgroundMusic(kMusic, true);
+}
+
+void LoadingScene::onExit() {
+    qe::Scene::onExit();
+    // The music goes on into the next screen until that one starts its own.
+    qe::TextureCache& textures = qe::TextureCache::getInstance();
+    for (const char* picture : kLoadingPictures) textures.removeTextureForKey(picture);
+}
+
+std::string LoadingScene::progressText(int percent) {
+    char text[32];
+    if (percent > 9)
+        std::snprintf(text, sizeof text, "Loading %d %%", percent);
+    else
+        std::snprintf(text, sizeof text, "Loading 0%d %%", percent);
+    return text;
+}
+
+void LoadingScene::onAtlasLoaded(int index) {
+    const int count = static_cast<int>(atlases_.size());
+    if (count == 0) return;
+    const int percent = (index + 1) * 100 / count;
+    if (labelLoading_) labelLoading_->setString(progressText(percent));
+    if (progressBar_) progressBar_->setPercent(static_cast<float>(percent));
+}
+
+void LoadingScene::onAllAtlasesLoaded() {
+    // Called from inside the loader, which is built to be destroyed here.
+    loader_.reset();
+    startPlayGame();
+}
+
+std::string_view LoadingScene::firstScreenFile() {
+    DataManager* data = DataManager::getInstance();
+    if (data->getBoolWithKey(keys::kisAddAge)) return data->getBoolWithKey(keys::kPetIsSleep) ? "Room4.csb" : "Room1.csb";
+    return "AddNameVC.csb";
+}
+
+void LoadingScene::startPlayGame() {
+    firstScreen_ = std::string(firstScreenFile());
+    qe::Scene* next = SceneCatalogue::createScene(firstScreen_);
+    if (!next) {
+        qe::logError("loading: the first screen \"%s\" could not be built; the loading screen stays",
+                     firstScreen_.c_str());
+        return;
+    }
+    qe::Director::getInstance().replaceScene(qe::TransitionFade::create(kFadeSeconds, next, qe::Color3B::WHITE));
+}
