@@ -1,5 +1,6 @@
 #include "engine/scene/Scene.h"
 
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 
@@ -12,8 +13,26 @@ Scene::Scene() {
     setAnchorPoint({0.5f, 0.5f});
 }
 
+Scene::~Scene() = default;
+
 bool Scene::init() {
     setContentSize(Director::getInstance().getWinSize());
+    return true;
+}
+
+Scene* Scene::createWithPhysics() {
+    Scene* scene = new Scene();
+    if (!scene->initWithPhysics()) {
+        delete scene;
+        return nullptr;
+    }
+    scene->autorelease();
+    return scene;
+}
+
+bool Scene::initWithPhysics() {
+    if (!Scene::init()) return false;
+    physicsWorld_ = std::make_unique<PhysicsWorld>(this);
     return true;
 }
 

@@ -1,17 +1,32 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/scene/Node.h"
 
 namespace qe {
+
+class PhysicsWorld;
 
 // The root of what is on screen. Its size is the visible size; its corner is the origin.
 class Scene : public Node {
 public:
     static Scene* create();
+    // A scene with a physics world of its own (engine/physics/PhysicsWorld.h), stepped every
+    // frame while the scene runs.
+    static Scene* createWithPhysics();
     const char* className() const override { return "Scene"; }
 
+    // Null for a scene made without physics.
+    PhysicsWorld* getPhysicsWorld() const { return physicsWorld_.get(); }
+
     Scene();
+    ~Scene() override;
     bool init() override;
+    bool initWithPhysics();
+
+private:
+    std::unique_ptr<PhysicsWorld> physicsWorld_;
 };
 
 // A full-size container, the usual parent of a screen's content.
