@@ -1,0 +1,214 @@
+// The desktop backend on SDL's dummy video driver: a real SDL window and software renderer without
+// a display. Input is given to SDL as events (as the window system would) and checked where the
+// game sees it: touches in design points, the back key, typed text in the attached field.
+
+#include "desktop/support/OffscreenFixture.h"
+#include "engine/app/Application.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/ui/TextField.h"
+
+namespace qe::test {
+namespace {
+
+class CountingApplication : public Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        Director& d = Director::getInstance();
+        d.setDesignResolutionSize(640, 1136, ResolutionPolicy::FixedHeight);
+        d.setAnimationInterval(1.0 / 120.0);
+        scene = Scene::create();
+        d.runWithScene(scene);
+        ++launches;
+        return true;
+    }
+    void applicationDidEnterBackground() override {
+        ++backgrounds;
+        Director::getInstance().stopAnimation();
+    }
+    void applicationWillEnterForeground() override {
+        ++foregrounds;
+        Director::getInstance().startAnimation();
+    }
+    Scene* scene = nullptr;
+    int launches = 0, backgrounds = 0, foregrounds = 0;
+};
+
+class SdlBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        useHeadlessSdl();
+        Director::reset();
+        sdl::SdlConfig config;
+        config.width = 320;  // half the design size: one window point is two design points
+        config.height = 568;
+        config.vsync = false;
+        backend_ = std::make_unique<sdl::SdlBackend>(config);
+        ASSERT_TRUE(backend_->open());
+        ASSERT_TRUE(backend_->launch(app_));
+        backend_->runFrame();
+    }
+    void TearDown() override {
+        if (TextInputTarget* t = ImeDispatcher::shared().attached()) ImeDispatcher::shared().detach(t);
+        Director::reset();
+        backend_.reset();
+    }
+
+    void push(SDL_Event event) {
+        event.common.timestamp = SDL_GetTicks();
+        SDL_PushEvent(&event);
+    }
+    void mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        if (type == SDL_MOUSEMOTION) {
+            e.motion = SDL_MouseMotionEvent{type, 0, SDL_GetWindowID(backend_->window()), 0, SDL_BUTTON_LMASK, x, y, 0, 0};
+        } else {
+            e.button.type = type;
+            e.button.windowID = SDL_GetWindowID(backend_->window());
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        push(e);
+    }
+    void key(Uint32 type, SDL_Keycode code) {
+        SDL_Event e{};
+        e.key.type = type;
+        e.key.windowID = SDL_GetWindowID(backend_->window());
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = code;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+        push(e);
+    }
+    void text(const char* utf8) {
+        SDL_Event e{};
+        e.text.type = SDL_TEXTINPUT;
+        e.text.windowID = SDL_GetWindowID(backend_->window());
+        SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+        push(e);
+    }
+    // Events in, then one frame that delivers them.
+    void pump() {
+        backend_->pollEvents();
+        backend_->runFrame();
+    }
+
+    CountingApplication app_;
+    std::unique_ptr<sdl::SdlBackend> backend_;
+};
+
+TEST_F(SdlBackendTest, TheWindowSetsTheFrameAndTheDesignHeightFillsIt) {
+    const Size pixels = backend_->pixelSize();
+    EXPECT_EQ(Director::getInstance().getFrameSize(), pixels);
+    EXPECT_FLOAT_EQ(Director::getInstance().getWinSize().height, 1136.0f);
+    EXPECT_NEAR(Director::getInstance().getWinSize().width, 640.0f, 1.0f);
+    EXPECT_EQ(app_.launches, 1);
+    EXPECT_GE(backend_->frameCount(), 1u);
+}
+
+TEST_F(SdlBackendTest, TheMouseIsTheOneTouchInDesignPoints) {
+    std::vector<std::pair<char, Vec2>> seen;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch* t, Event*) {
+        seen.push_back({'b', t->getLocation()});
+        return true;
+    };
+    listener->onTouchMoved = [&](Touch* t, Event*) { seen.push_back({'m', t->getLocation()}); };
+    listener->onTouchEnded = [&](Touch* t, Event*) { seen.push_back({'e', t->getLocation()}); };
+    Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, app_.scene);
+
+    mouse(SDL_MOUSEBUTTONDOWN, 160, 284);  // the middle of the window
+    mouse(SDL_MOUSEMOTION, 100, 284);
+    mouse(SDL_MOUSEBUTTONUP, 10, 10);  // near the top left corner
+    pump();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].first, 'b');
+    EXPECT_NEAR(seen[0].second.x, 320, 1);
+    EXPECT_NEAR(seen[0].second.y, 568, 1);
+    EXPECT_EQ(seen[1].first, 'm');
+    EXPECT_NEAR(seen[1].second.x, 200, 1);
+    EXPECT_EQ(seen[2].first, 'e');
+    EXPECT_NEAR(seen[2].second.x, 20, 1);
+    EXPECT_NEAR(seen[2].second.y, 1136 - 20, 1);
+
+    // A move without the button held is no touch.
+    mouse(SDL_MOUSEMOTION, 50, 50);
+    pump();
+    EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST_F(SdlBackendTest, EscapeAndTheBackButtonAreTheBackKey) {
+    std::vector<std::pair<KeyCode, bool>> keys;
+    auto* listener = EventListenerKeyboard::create();
+    listener->onKeyPressed = [&](KeyCode code, Event*) { keys.push_back({code, true}); };
+    listener->onKeyReleased = [&](KeyCode code, Event*) { keys.push_back({code, false}); };
+    Director::getInstance().getEventDispatcher().addEventListenerWithFixedPriority(listener, 1);
+
+    key(SDL_KEYDOWN, SDLK_ESCAPE);
+    key(SDL_KEYUP, SDLK_ESCAPE);
+    key(SDL_KEYDOWN, SDLK_AC_BACK);
+    key(SDL_KEYUP, SDLK_AC_BACK);
+    key(SDL_KEYDOWN, SDLK_q);  // not a key the game knows
+    pump();
+    const std::vector<std::pair<KeyCode, bool>> expected = {
+        {KeyCode::Back, true}, {KeyCode::Back, false}, {KeyCode::Back, true}, {KeyCode::Back, false}};
+    EXPECT_EQ(keys, expected);
+}
+
+TEST_F(SdlBackendTest, TextInputRunsWhileAFieldIsAttachedAndTypesIntoIt) {
+    ui::TextField* field = ui::TextField::create("name", "UTM Cookies.ttf", 30);
+    app_.scene->addChild(field);
+    pump();
+    EXPECT_FALSE(SDL_IsTextInputActive());
+
+    field->attachWithIME();
+    pump();
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    text("Pé");
+    text("o");
+    key(SDL_KEYDOWN, SDLK_BACKSPACE);
+    text("g");
+    pump();
+    EXPECT_EQ(field->getString(), "Pég");
+
+    // Enter closes the keyboard, as a phone's return key does.
+    key(SDL_KEYDOWN, SDLK_RETURN);
+    pump();
+    pump();
+    EXPECT_FALSE(field->getAttachWithIME());
+    EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+TEST_F(SdlBackendTest, MinimisingIsTheBackgroundAndClosingLeavesThroughIt) {
+    SDL_Event e{};
+    e.window.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(backend_->window());
+    e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    push(e);
+    backend_->pollEvents();
+    EXPECT_TRUE(backend_->isInBackground());
+    EXPECT_EQ(app_.backgrounds, 1);
+    e.window.event = SDL_WINDOWEVENT_RESTORED;
+    push(e);
+    backend_->pollEvents();
+    EXPECT_FALSE(backend_->isInBackground());
+    EXPECT_EQ(app_.foregrounds, 1);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    EXPECT_EQ(backend_->run(), 0);
+    EXPECT_TRUE(backend_->isQuitRequested());
+    EXPECT_EQ(app_.backgrounds, 2);
+}
+
+TEST_F(SdlBackendTest, TheMixerIsTheAudioDevice) {
+    EXPECT_EQ(AudioEngine::getInstance().recorder(), nullptr);
+}
+
+}  // namespace
+}  // namespace qe::test

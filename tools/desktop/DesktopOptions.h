@@ -1,0 +1,38 @@
+#pragma once
+
+// The desktop game's command line:
+//
+//   quillo [--data DIR] [--window WxH] [--no-vsync] [--screenshot FILE.png]
+//
+//   --data DIR        the data directory (the saved game); default $XDG_DATA_HOME/quillo, else
+//                     ~/.local/share/quillo
+//   --window WxH      the window's size in screen points; default: portrait, fitting the screen
+//   --no-vsync        no vertical sync (frames are paced by sleeping)
+//   --screenshot F    where F12 writes a screenshot of the window (default DATA/screenshot.png)
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillo::desktop {
+
+struct DesktopOptions {
+    std::filesystem::path dataDir;
+    int width = 0;
+    int height = 0;
+    bool vsync = true;
+    std::string screenshot;
+    bool help = false;
+};
+
+// The default data directory from the environment ($XDG_DATA_HOME, else $HOME); empty when there is
+// neither.
+std::filesystem::path defaultDataDirectory();
+
+// The options, or nothing with `error` set.
+std::optional<DesktopOptions> parseDesktopOptions(const std::vector<std::string>& args, std::string& error);
+
+const char* desktopUsage();
+
+}  // namespace quillo::desktop
