@@ -1,0 +1,207 @@
+#pragma once
+
+// Every dialog test starts with a fresh director on the 640 x 1136 design screen, a store of its own
+// in a temporary directory with the first-run defaults, a virtual clock, the built assets on the
+// game's search paths, the game's readers registered, and a recording host bridge. Helpers touch the
+// screen, type on the keyboard and run frames the way the backend does.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/SceneCatalogue.h"
+#include "assets/SearchPaths.h"
+#include "dialogs/LayoutLookup.h"
+#include "engine/asset/FileUtils.h"
+#include "engine/asset/SpriteFrameCache.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/ImeDispatcher.h"
+#include "engine/layout/CSLoader.h"
+#include "engine/layout/ReaderRegistry.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/SettingsStore.h"
+#include "host/HostBridge.h"
+#include "host/RecordingHost.h"
+#include "state/DataManager.h"
+#include "state/GameKeys.h"
+#include "state/KyLib.h"
+
+namespace dialogtest {
+
+// The custom events posted, in order, among the names listened to.
+class EventLog {
+public:
+    void listen(const std::vector<std::string>& names) {
+        for (const std::string& name : names)
+            qe::Director::getInstance().getEventDispatcher().addCustomEventListener(
+                name, [this](qe::EventCustom* e) { posted.push_back(e->getEventName()); });
+    }
+    std::vector<std::string> posted;
+};
+
+// A listener behind everything (fixed priority, after the scene graph) that counts the touches
+// that reach it.
+struct TouchProbe {
+    TouchProbe() {
+        listener = qe::EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [this](qe::Touch*, qe::Event*) {
+            ++began;
+            return true;
+        };
+        qe::Director::getInstance().getEventDispatcher().addEventListenerWithFixedPriority(listener.get(), 1000);
+    }
+    qe::RefPtr<qe::EventListenerTouchOneByOne> listener;
+    int began = 0;
+};
+
+class DialogsTest : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.0f / 120.0f;
+
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillo-dialogs-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        directory_ = pattern;
+        qe::SettingsStore::openShared(directory_);
+        clock_ = std::make_shared<qe::VirtualClock>(1780000000);
+        previousClock_ = qe::Clock::install(clock_);
+        DataManager::resetInstance();
+        GameKeys::writeFirstRunDefaults();
+        KyLib::resetRunTimeFlags();
+        host_ = std::make_shared<RecordingHost>();
+        previousHost_ = HostBridge::install(host_);
+
+        qe::FileUtils& files = qe::FileUtils::getInstance();
+        savedRoot_ = files.resourceRoot();
+        savedPaths_ = files.getSearchPaths();
+        files.setResourceRoot(QUILLO_ASSET_ROOT);
+        files.setSearchPaths({quillo::assets::kSearchDirectories.begin(), quillo::assets::kSearchDirectories.end()});
+
+        resetDirector();
+        SceneCatalogue::registerReaders();
+    }
+
+    void TearDown() override {
+        if (qe::TextInputTarget* t = qe::ImeDispatcher::shared().attached()) qe::ImeDispatcher::shared().detach(t);
+        qe::Director::reset();
+        qe::SpriteFrameCache::getInstance().removeSpriteFrames();
+        qe::ReaderRegistry::clear();
+        qe::CSLoader::purgeCache();
+        HostBridge::install(previousHost_);
+        DataManager::resetInstance();
+        qe::Clock::install(previousClock_);
+        qe::SettingsStore::closeShared();
+        qe::FileUtils& files = qe::FileUtils::getInstance();
+        files.setResourceRoot(savedRoot_);
+        files.setSearchPaths(savedPaths_);
+        std::filesystem::remove_all(directory_);
+    }
+
+    static void resetDirector() {
+        qe::Director::reset();
+        qe::Director& director = qe::Director::getInstance();
+        director.setFrameSize({640, 1136});
+        director.setDesignResolutionSize(640, 1136, qe::ResolutionPolicy::FixedHeight);
+        director.setAnimationInterval(kFrame);
+    }
+
+    static qe::Director& director() { return qe::Director::getInstance(); }
+    static DataManager& data() { return *DataManager::getInstance(); }
+
+    // --- frames -----------------------------------------------------------------------------------
+    void frame() {
+        clock_->advance(kFrame);
+        director().drawFrame(kFrame, nullptr);
+    }
+    void run(float seconds) {
+        for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5f); i < n; ++i) frame();
+    }
+    // A running scene (runWithScene takes effect at the end of a frame).
+    qe::Scene* startScene(qe::Scene* scene = nullptr) {
+        if (!scene) scene = qe::Scene::create();
+        director().runWithScene(scene);
+        frame();
+        return scene;
+    }
+
+    // --- input ------------------------------------------------------------------------------------
+    static qe::Vec2 centreOf(const qe::Node* node) {
+        const qe::Size& s = node->getContentSize();
+        return node->convertToWorldSpace({s.width * 0.5f, s.height * 0.5f});
+    }
+    static void tap(qe::Vec2 at) {
+        director().getEventDispatcher().touchBegan(1, at);
+        director().getEventDispatcher().touchEnded(1, at);
+    }
+    void tapNode(const qe::Node* node) {
+        ASSERT_NE(node, nullptr);
+        tap(centreOf(node));
+        frame();
+    }
+    // A drag of `steps` moves one frame apart and a release where it stopped.
+    void drag(qe::Vec2 from, qe::Vec2 to, int steps) {
+        director().getEventDispatcher().touchBegan(1, from);
+        for (int i = 1; i <= steps; ++i) {
+            director().getEventDispatcher().touchMoved(1, qe::Vec2::lerp(from, to, static_cast<float>(i) / steps));
+            frame();
+        }
+        director().getEventDispatcher().touchEnded(1, to);
+        frame();
+    }
+    // One character a frame, as a keyboard sends them.
+    void typeEach(const std::vector<std::string>& characters) {
+        for (const std::string& c : characters) {
+            qe::ImeDispatcher::shared().insertText(c);
+            frame();
+        }
+    }
+    void typeAscii(std::string_view text) {
+        for (char c : text) {
+            qe::ImeDispatcher::shared().insertText(std::string(1, c));
+            frame();
+        }
+    }
+    // Several bytes in one go: a paste, or what an input method sends for a composed character.
+    void typeAtOnce(std::string_view bytes) {
+        qe::ImeDispatcher::shared().insertText(bytes);
+        frame();
+    }
+    void erase() {
+        qe::ImeDispatcher::shared().deleteBackward();
+        frame();
+    }
+
+    // --- looking --------------------------------------------------------------------------------
+    template <typename T = qe::Node>
+    static T* find(const qe::Node* root, std::string_view name) {
+        return dynamic_cast<T*>(dialogs::findDescendant(root, name));
+    }
+    // The analytics reports ("trackEvent") made so far, as their three texts.
+    std::vector<std::vector<std::string>> reports() const {
+        std::vector<std::vector<std::string>> out;
+        for (const HostCall& call : host_->callsOf(HostMethodId::TrackEvent)) {
+            std::vector<std::string> texts;
+            for (const HostValue& v : call.args) texts.push_back(std::get<std::string>(v));
+            out.push_back(texts);
+        }
+        return out;
+    }
+
+    std::filesystem::path directory_;
+    std::shared_ptr<qe::VirtualClock> clock_;
+    std::shared_ptr<qe::Clock> previousClock_;
+    std::shared_ptr<RecordingHost> host_;
+    std::shared_ptr<HostBridge> previousHost_;
+    std::filesystem::path savedRoot_;
+    std::vector<std::string> savedPaths_;
+};
+
+}  // namespace dialogtest
