@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
     qe::SettingsStore::openShared(options.dataDir);
     qe::FileUtils& files = qe::FileUtils::getInstance();
     files.setWritablePath(options.dataDir);
-    if (files.resourceRoot().empty()) files.setResourceRoot(qe::defaultAssetRoot());
+    // $QUILLO_ASSETS, else the assets built beside the program.
+    files.setResourceRoot(qe::defaultAssetRoot());
     // A person plays: every run differs.
     std::random_device entropy;
     qe::Random::shared().seed((std::uint64_t{entropy()} << 32) ^ entropy());

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/backend/sdl/OffscreenRenderer.h"
 #include "host/HostBridge.h"
 #include "host/HostCallbacks.h"
 #include "host/RecordingHost.h"
@@ -41,7 +42,8 @@ void addGameHooks(SimulatorOptions& options) {
         }
         return HostCallbacks::invoke(name, value);
     };
-    // FIXME: shot waits for the offscreen renderer: set options.screenshot here.
+    // The running scene through the SDL renderer on a memory surface: no window, no display.
+    options.screenshot = [](const std::string& file, std::string& error) { return qe::sdl::saveScreenshot(file, error); };
 }
 
 }  // namespace quillo::sim
