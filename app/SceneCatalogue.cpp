@@ -26,9 +26,13 @@ struct ReaderEntry {
 // The readers of the classes this build has, one line each, in any order: registration follows
 // catalogue::kCatalogueOrder.
 const ReaderEntry kReaders[] = {
-    {"LoadingSceneReader", &GameReader<LoadingScene>::getInstance},
+    {"AlertReader", &GameReader<Alert>::getInstance},
     {"Room1Reader", &GameReader<Room1>::getInstance},
     {"Room4Reader", &GameReader<Room4>::getInstance},
+    {"InforVCReader", &GameReader<InforVC>::getInstance},
+    {"LoadingSceneReader", &GameReader<LoadingScene>::getInstance},
+    {"AddNameVCReader", &GameReader<AddNameVC>::getInstance},
+    {"EditNameReader", &GameReader<EditName>::getInstance},
     {"AlertReader", &GameReader<Alert>::getInstance},
     {"AddNameVCReader", &GameReader<AddNameVC>::getInstance},
     {"InforVCReader", &GameReader<InforVC>::getInstance},
