@@ -103,10 +103,14 @@ TEST_F(SimProgram, StandardInputRunsLineByLine) {
     EXPECT_NE(run.err.find("<stdin>:3: unknown command \"bogus\""), std::string::npos) << run.err;
 }
 
-TEST_F(SimProgram, ShotWithoutARendererFails) {
-    SimRun run = sim("launch\nshot room.png\n");
+TEST_F(SimProgram, ShotWritesAPictureOfTheRunningScene) {
+    const fs::path png = dir / "room.png";
+    SimRun run = sim("launch\nshot \"" + png.string() + "\"\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readFile(png).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    run = sim("launch\nshot \"" + (dir / "missing" / "room.png").string() + "\"\n");
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("shot: no renderer yet"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("shot: cannot write"), std::string::npos) << run.err;
 }
 
 TEST_F(SimProgram, QuitEndsAtOnceAfterWhatWasAlreadyWritten) {
