@@ -33,10 +33,6 @@ const ReaderEntry kReaders[] = {
     {"LoadingSceneReader", &GameReader<LoadingScene>::getInstance},
     {"AddNameVCReader", &GameReader<AddNameVC>::getInstance},
     {"EditNameReader", &GameReader<EditName>::getInstance},
-    {"AlertReader", &GameReader<Alert>::getInstance},
-    {"AddNameVCReader", &GameReader<AddNameVC>::getInstance},
-    {"InforVCReader", &GameReader<InforVC>::getInstance},
-    {"EditNameReader", &GameReader<EditName>::getInstance},
 };
 
 std::size_t catalogueRank(std::string_view name) {
