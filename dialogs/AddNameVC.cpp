@@ -47,7 +47,7 @@ constexpr std::array<HandlerEntry, 4> kHandlers{{
 
 AddNameVC::AddNameVC() = default;
 
-AddNameVC* AddNameVC::create() { return createWithInit<AddNameVC>(); }
+AddNameVC* AddNameVC::create() { return catalogue::create<AddNameVC>(); }
 
 void AddNameVC::didLoadFromCSB() {
     const std::string_view file = kLayoutFile;

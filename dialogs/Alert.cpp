@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/SceneCatalogue.h"
 #include "dialogs/LayoutLookup.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Director.h"
@@ -23,7 +24,7 @@ constexpr DialogVC::Definition kDefinition{
 
 Alert::Alert() : DialogVC(kDefinition) {}
 
-Alert* Alert::create() { return createWithInit<Alert>(); }
+Alert* Alert::create() { return catalogue::create<Alert>(); }
 
 void Alert::lookUpNodes() {
     const std::string_view file = kLayoutFile;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/SceneCatalogue.h"
 #include "dialogs/InforVC.h"
 #include "dialogs/LayoutLookup.h"
 #include "dialogs/NameFilters.h"
@@ -29,7 +30,7 @@ constexpr float kSlideOutSeconds = 0.25f;
 
 EditName::EditName() : DialogVC(kDefinition) {}
 
-EditName* EditName::create() { return createWithInit<EditName>(); }
+EditName* EditName::create() { return catalogue::create<EditName>(); }
 
 void EditName::lookUpNodes() {
     const std::string_view file = kLayoutFile;

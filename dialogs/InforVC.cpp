@@ -29,7 +29,7 @@ constexpr int kEditNameZOrder = 1000;
 
 InforVC::InforVC() : DialogVC(kDefinition) {}
 
-InforVC* InforVC::create() { return createWithInit<InforVC>(); }
+InforVC* InforVC::create() { return catalogue::create<InforVC>(); }
 
 std::string_view InforVC::sizeNameForLevel(int level) {
     for (const SizeClass& row : kSizeClasses)
