@@ -17,6 +17,7 @@
 #include <string>
 
 #include "engine/app/ApplicationFactory.h"
+#include "engine/asset/AssetRoot.h"
 #include "engine/asset/FileUtils.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
@@ -73,14 +74,6 @@ bool parseLocalTime(const std::string& text, std::time_t& out) {
 }
 
 // Where the build put the assets: DIR/assets beside DIR/bin/quillo-sim.
-fs::path builtAssets() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return {};
-    fs::path assets = exe.parent_path().parent_path() / "assets";
-    return fs::is_directory(assets, ec) ? assets : fs::path{};
-}
-
 fs::path makeTemporaryDataDirectory() {
     std::string pattern = (fs::temp_directory_path() / "quillo-sim-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return {};
@@ -188,10 +181,8 @@ int main(int argc, char** argv) {
     qe::SettingsStore::openShared(data);
     qe::FileUtils& files = qe::FileUtils::getInstance();
     files.setWritablePath(data);
-    if (files.resourceRoot().empty()) {
-        fs::path assets = builtAssets();
-        if (!assets.empty()) files.setResourceRoot(assets);
-    }
+    // The built assets: $QUILLO_ASSETS, else beside the program (bin/../assets).
+    files.setResourceRoot(qe::defaultAssetRoot());
     qe::Random::shared().seed(seed);
 
     int status = 0;

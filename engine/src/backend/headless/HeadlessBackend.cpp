@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/app/Application.h"
+#include "engine/asset/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -74,6 +75,10 @@ void HeadlessBackend::runFrame() {
     // The frame's update covers the interval that has just passed, so the clock is moved first.
     clock_->advance(dt);
     deliverInput();
+    // A headless run must replay the same way every time, so a picture asked for asynchronously is
+    // treated as decoded by the next frame however long the worker really takes. Completions are
+    // still handed over one per frame, in request order.
+    TextureCache::getInstance().waitForDecodes();
     Director::getInstance().drawFrame(static_cast<float>(dt), renderer_);
     ++frames_;
 }
