@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Good{"launch", K::Launch}, Good{"  launch   # start the game", K::Launch},
         Good{"wait 2.5", K::Wait, 2.5}, Good{"wait 0", K::Wait, 0}, Good{"wait 1e-3", K::Wait, 0.001},
-        Good{"sleep 86400", K::Sleep, 86400}, Good{"background", K::Background},
+        Good{"sleep 86400", K::Sleep, 86400}, Good{"sleep -3600", K::Sleep, -3600}, Good{"background", K::Background},
         Good{"foreground", K::Foreground}, Good{"quit", K::Quit},
         Good{"tap 320 568", K::Tap, 0, {320, 568}}, Good{"tap -10.5 0.25", K::Tap, 0, {-10.5f, 0.25f}},
         Good{"touch down 1 2", K::TouchDown, 0, {1, 2}}, Good{"touch move 3 4", K::TouchMove, 0, {3, 4}},
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{"wait soon", "\"soon\" is not a number"}, Bad{"wait -1", "from 0 to 86400"},
         Bad{"wait 1e9", "from 0 to 86400"}, Bad{"wait nan", "not a number"}, Bad{"wait inf", "not a number"},
         Bad{"wait 1 2", "unexpected \"2\""}, Bad{"wait 0x10", "not a number"}, Bad{"wait 1s", "not a number"},
-        Bad{"sleep -5", "from 0 to"}, Bad{"tap 1", "tap needs X Y"}, Bad{"tap a b", "not a number"},
+        Bad{"sleep -1e10", "from -3162240000 to"}, Bad{"tap 1", "tap needs X Y"}, Bad{"tap a b", "not a number"},
         Bad{"tap 1 2 3", "unexpected \"3\""}, Bad{"tap 1e30 0", "far off the screen"},
         Bad{"touch", "touch needs down, move or up"}, Bad{"touch sideways 1 2", "not down, move or up"},
         Bad{"touch down 1", "touch down needs X Y"}, Bad{"drag 1 2 3 4", "drag needs X1 Y1 X2 Y2 SECONDS"},

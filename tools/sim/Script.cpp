@@ -100,6 +100,17 @@ std::optional<std::string> parseSeconds(std::string_view what, std::string_view 
     return std::nullopt;
 }
 
+// Sleep may also set the clock back (the player changed the device's time): a century either way.
+std::optional<std::string> parseSignedSeconds(std::string_view what, std::string_view word, double max, double& value) {
+    if (auto error = parseNumber(what, word, value)) return error;
+    if (value < -max || value > max) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.0f", max);
+        return std::string(what) + ": SECONDS must be from -" + buffer + " to " + buffer;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> parsePoint(std::string_view what, std::string_view x, std::string_view y, qe::Vec2& p) {
     double vx = 0, vy = 0;
     if (auto error = parseNumber(what, x, vx)) return error;
@@ -199,7 +210,9 @@ LineResult parseLine(std::string_view line, int lineNumber) {
         bool wait = name == "wait";
         cmd.kind = wait ? CommandKind::Wait : CommandKind::Sleep;
         error = expectArgs(name, w, 1, 1, "SECONDS");
-        if (!error) error = parseSeconds(name, word(1), wait ? kMaxWaitSeconds : kMaxSleepSeconds, cmd.seconds);
+        if (!error)
+            error = wait ? parseSeconds(name, word(1), kMaxWaitSeconds, cmd.seconds)
+                         : parseSignedSeconds(name, word(1), kMaxSleepSeconds, cmd.seconds);
     } else if (name == "tap") {
         cmd.kind = CommandKind::Tap;
         error = expectArgs(name, w, 1, 2, "X Y");

@@ -16,7 +16,7 @@ namespace quillo::sim {
 enum class CommandKind {
     Launch,      // launch
     Wait,        // wait SECONDS
-    Sleep,       // sleep SECONDS
+    Sleep,       // sleep SECONDS (negative: the clock is set back)
     Background,  // background
     Foreground,  // foreground
     Quit,        // quit
@@ -59,7 +59,7 @@ struct ParseResult {
 };
 
 // The largest waits and sleeps a script may ask for: a day of frames (ten million at 120 a
-// second), and a century of sleep.
+// second), and a century of sleep (either way: a negative sleep sets the clock back).
 inline constexpr double kMaxWaitSeconds = 86400.0;
 inline constexpr double kMaxSleepSeconds = 100.0 * 366 * 86400;
 // Points further out than this are certainly typing mistakes.
