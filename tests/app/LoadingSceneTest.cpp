@@ -223,7 +223,10 @@ INSTANTIATE_TEST_SUITE_P(LoadingScene, FirstScreen,
                          ::testing::Values(FirstScreenCase{true, true, "Room4.csb", "Room4", 4},
                                            FirstScreenCase{true, false, "Room1.csb", "Room1", 1},
                                            // A name without an age is still the naming scene.
-                                           FirstScreenCase{false, true, "AddNameVC.csb", "AddNameVC", 0}));
+                                           FirstScreenCase{false, true, "AddNameVC.csb", "AddNameVC", 0}),
+                         [](const ::testing::TestParamInfo<FirstScreenCase>& param) {
+                             return std::string(param.param.sceneClass);
+                         });
 
 TEST_F(LoadingSceneTest, TheLoadingMusicLoopsUnlessMuted) {
     launch();
