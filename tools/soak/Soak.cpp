@@ -1,0 +1,379 @@
+#include "tools/soak/Soak.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <system_error>
+#include <unistd.h>
+
+#include "engine/app/Application.h"
+#include "engine/app/ApplicationFactory.h"
+#include "engine/asset/AssetRoot.h"
+#include "engine/asset/FileUtils.h"
+#include "engine/asset/SpriteFrameCache.h"
+#include "engine/asset/TextureCache.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "engine/event/ImeDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TransitionScene.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/Widget.h"
+#include "state/DataManager.h"
+#include "tools/sim/GameHooks.h"
+#include "tools/sim/Script.h"
+#include "tools/sim/Simulator.h"
+#include "tools/soak/Invariants.h"
+
+namespace quillo::soak {
+namespace fs = std::filesystem;
+using sim::CommandKind;
+
+namespace {
+
+constexpr std::uint64_t kProgressEvery = 5000;
+constexpr std::size_t kKeptLogLines = 20;
+
+// A stream that drops what it is given: the in-process runs need no dumps.
+class NullBuffer : public std::streambuf {
+protected:
+    int overflow(int c) override { return c; }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+std::time_t defaultStart() {
+    std::tm t{};
+    t.tm_year = 2026 - 1900;
+    t.tm_mon = 5;
+    t.tm_mday = 1;
+    t.tm_hour = 9;
+    t.tm_isdst = -1;
+    return qe::Clock::fromLocal(t);
+}
+
+// Visible nodes in drawing order, a transition's two scenes included.
+template <typename Fn>
+void forEachVisible(qe::Node& node, Fn&& fn) {
+    if (!node.isVisible()) return;
+    if (auto* transition = dynamic_cast<qe::TransitionScene*>(&node)) {
+        if (transition->getOutScene()) forEachVisible(*transition->getOutScene(), fn);
+        if (transition->getInScene()) forEachVisible(*transition->getInScene(), fn);
+    }
+    fn(node);
+    for (qe::Node* child : node.getChildren()) forEachVisible(*child, fn);
+}
+
+GameView viewOf(sim::Simulator& simulator) {
+    GameView view;
+    view.background = simulator.backend().isInBackground();
+    view.textFieldAttached = qe::ImeDispatcher::shared().attached() != nullptr;
+    qe::Scene* scene = qe::Director::getInstance().getRunningScene();
+    if (!scene) return view;
+    forEachVisible(*scene, [&](qe::Node& node) {
+        auto* widget = dynamic_cast<qe::ui::Widget*>(&node);
+        if (!widget || !widget->isTouchEnabled()) return;
+        const qe::Size& size = node.getContentSize();
+        qe::Vec2 centre = node.convertToWorldSpace({size.width / 2, size.height / 2});
+        if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || std::abs(centre.x) > 2000 ||
+            std::abs(centre.y) > 3000)
+            return;
+        Target target{centre, {}};
+        // `press` takes the front-most node of a name: use the name only where it means this node.
+        for (const std::string& name : {node.getName(), widget->getCallbackName()}) {
+            if (!name.empty() && simulator.findPressable(name) == &node) {
+                target.press = name;
+                break;
+            }
+        }
+        view.targets.push_back(std::move(target));
+    });
+    return view;
+}
+
+// What is on the screen, by class: the scene (the incoming one during a transition) and the
+// layers on it that came from layout files of their own (their class is not a plain engine node).
+void noteScreens(std::map<std::string, std::uint64_t>& screens) {
+    qe::Scene* scene = qe::Director::getInstance().getRunningScene();
+    if (!scene) return;
+    if (dynamic_cast<qe::TransitionScene*>(scene)) {
+        ++screens[std::string(scene->className())];
+        return;
+    }
+    std::string name(scene->className());
+    ++screens[name];
+    for (qe::Node* child : scene->getChildren()) {
+        std::string_view cls = child->className();
+        if (child->isVisible() && (cls.size() > 2 && (cls.substr(cls.size() - 2) == "VC" || cls == "Alert")))
+            ++screens[name + "/" + std::string(cls)];
+    }
+}
+
+std::string commandKey(const sim::Command& command) {
+    std::string name(sim::commandName(command.kind));
+    if (command.kind == CommandKind::Sleep && command.seconds < 0) name += " back";
+    if (command.kind == CommandKind::Host) name += " " + command.text;
+    return name;
+}
+
+// Ends the game the way the system kills a process: the store is dropped without a flush before
+// anything else runs, then the engine is taken down. Whatever the teardown writes goes to a
+// scratch store that nobody reads.
+void killGame(std::unique_ptr<sim::Simulator>& simulator) {
+    qe::SettingsStore::closeShared();
+    qe::Director::reset();
+    simulator.reset();
+    qe::TextureCache::getInstance().cancelAsyncLoads();
+    qe::TextureCache::getInstance().removeAllTextures();
+    qe::SpriteFrameCache::getInstance().removeSpriteFrames();
+    qe::AutoreleasePool::shared().clear();
+    qe::SettingsStore::closeShared();
+    DataManager::resetInstance();
+}
+
+class Journal {
+public:
+    explicit Journal(const fs::path& path) {
+        if (!path.empty()) out_.open(path, std::ios::trunc);
+    }
+    void life(const Life& life) { write("life " + std::to_string(life.seed) + " " + std::to_string(life.start)); }
+    void line(const std::string& line) { write(line); }
+    void fail(const std::string& message) {
+        std::string flat = message;
+        for (char& c : flat)
+            if (c == '\n') c = ' ';
+        write("fail " + flat);
+    }
+
+private:
+    void write(const std::string& text) {
+        if (!out_.is_open()) return;
+        out_ << text << '\n';
+        out_.flush();
+    }
+    std::ofstream out_;
+};
+
+}  // namespace
+
+std::string localTimeText(std::time_t t) {
+    std::tm local = qe::Clock::toLocal(t);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    return buffer;
+}
+
+SoakResult runSoak(const SoakOptions& options) {
+    SoakResult result;
+    Monkey monkey(options.seed, options.weights);
+    Journal journal(options.journal);
+
+    // The game's log lines are counted; the last few go into a failure report.
+    std::deque<std::string> logTail;
+    qe::LogSink previousSink = qe::setLogSink([&](qe::LogLevel level, std::string_view line) {
+        if (level == qe::LogLevel::Warning) ++result.logWarnings;
+        if (level == qe::LogLevel::Error) ++result.logErrors;
+        logTail.emplace_back(line);
+        if (logTail.size() > kKeptLogLines) logTail.pop_front();
+    });
+
+    bool temporary = options.dataDirectory.empty();
+    fs::path data = options.dataDirectory;
+    if (temporary) {
+        std::string pattern = (fs::temp_directory_path() / "quillo-soak-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            result.ok = false;
+            result.failure = "cannot make a temporary data directory";
+            qe::setLogSink(previousSink);
+            return result;
+        }
+        data = pattern;
+    }
+    std::error_code ec;
+    fs::create_directories(data, ec);
+
+    qe::FileUtils& files = qe::FileUtils::getInstance();
+    files.setResourceRoot(qe::defaultAssetRoot());
+    files.setWritablePath(data);
+
+    NullBuffer nullBuffer;
+    std::ostream nullStream(&nullBuffer);
+    const double goal = options.gameHours * 3600.0;
+    std::time_t clockAtKill = options.startTime != 0 ? options.startTime : defaultStart();
+    bool launchedOnce = false;
+    Entries lastEntries;  // the store as the previous life left it
+
+    auto fail = [&](std::string message) {
+        result.ok = false;
+        result.failure = std::move(message);
+        journal.fail(result.failure);
+    };
+
+    while (result.ok && result.gameSeconds < goal && result.steps < options.maxSteps) {
+        // A new process on the same data directory.
+        Life life;
+        life.seed = monkey.random().next();
+        life.start = clockAtKill;
+        result.lives.push_back(life);
+        Life& current = result.lives.back();
+        journal.life(current);
+        monkey.relaunched();
+
+        qe::SettingsStore::openShared(data);
+        {
+            Entries reopened = qe::SettingsStore::shared().entries();
+            std::vector<std::string> lost = storeDifferences(lastEntries, reopened);
+            if (!lost.empty()) {
+                std::string message = "the store read after a kill is not the store before it:";
+                for (const std::string& d : lost) message += " " + d + ";";
+                message.pop_back();
+                fail(message);
+                break;
+            }
+        }
+        DataManager::resetInstance();
+        qe::Random::shared().seed(current.seed);
+
+        sim::SimulatorOptions simOptions;
+        simOptions.makeApplication = [] { return createQuilloApplication(); };
+        simOptions.startTime = current.start;
+        simOptions.out = &nullStream;
+        sim::addGameHooks(simOptions);
+        auto simulator = std::make_unique<sim::Simulator>(std::move(simOptions));
+
+        bool killed = false;
+        std::string line = "launch";
+        while (true) {
+            current.lines.push_back(line);
+            journal.line(line);
+            sim::LineResult parsed = sim::parseLine(line, static_cast<int>(current.lines.size()));
+            if (parsed.error || !parsed.command) {
+                fail("the soak wrote a line the simulator does not take: " + line + " (" +
+                     parsed.error.value_or("no command") + ")");
+                break;
+            }
+            const sim::Command& command = *parsed.command;
+            ++result.steps;
+            ++result.commands[commandKey(command)];
+
+            qe::HeadlessBackend& backend = simulator->backend();
+            const double clockBefore = backend.clock().preciseNow();
+            const std::uint64_t framesBefore = backend.frameCount();
+            sim::Outcome outcome = simulator->execute(command);
+            const std::uint64_t frames = simulator->backend().frameCount() - framesBefore;
+            const double frameSeconds = static_cast<double>(frames) * qe::Director::getInstance().getAnimationInterval();
+            const double away = simulator->backend().clock().preciseNow() - clockBefore - frameSeconds;
+            result.frames += frames;
+            result.gameSeconds += frameSeconds;
+            if (away > 0) result.sleptSeconds += away;
+            else result.sleptBackSeconds -= away;
+
+            if (!outcome.ok) {
+                fail("the simulator refused \"" + line + "\": " + outcome.error);
+                break;
+            }
+            if (command.kind == CommandKind::Launch) launchedOnce = true;
+            if (options.afterStep) options.afterStep(result.steps);
+
+            Entries entries = qe::SettingsStore::shared().entries();
+            StoreFacts facts;
+            if (auto problem = checkStoredValues(entries, launchedOnce, &facts)) {
+                fail(*problem);
+                break;
+            }
+            result.storeChecks += facts.values;
+            result.unknownKeys = facts.unknownKeys;
+            if (auto problem = checkNothingUnflushed(data, entries)) {
+                fail(*problem);
+                break;
+            }
+            if (auto problem = checkEngine()) {
+                fail(*problem);
+                break;
+            }
+            lastEntries = std::move(entries);
+            noteScreens(result.screens);
+
+            if (options.progress && result.steps % kProgressEvery == 0)
+                *options.progress << "quillo-soak: " << result.steps << " steps, " << result.gameSeconds / 3600.0
+                                  << " game hours, " << result.lives.size() << " lives\n"
+                                  << std::flush;
+            if (outcome.quit) {
+                killed = true;
+                break;
+            }
+            if (result.gameSeconds >= goal || result.steps >= options.maxSteps) break;
+
+            Step step = monkey.next(viewOf(*simulator));
+            line = step.line;
+        }
+        clockAtKill = simulator->backend().clock().now();
+        if (killed) ++result.kills;
+        killGame(simulator);
+    }
+
+    qe::SettingsStore::closeShared();
+    result.lastLogLines.assign(logTail.begin(), logTail.end());
+    qe::setLogSink(previousSink);
+    if (temporary && result.ok) fs::remove_all(data, ec);
+    return result;
+}
+
+std::string reproductionScript(const SoakResult& result, const SoakOptions& options, std::string_view simulator) {
+    std::ostringstream s;
+    s << "#!/bin/sh\n";
+    s << "# Replays quillo-soak --seed " << options.seed << " (" << result.steps << " steps in " << result.lives.size()
+      << (result.lives.size() == 1 ? " life" : " lives") << ") with quillo-sim.\n";
+    if (!result.ok) s << "# Failure after the last line of the last life: " << result.failure << "\n";
+    s << "# QUILLO_SIM picks another simulator; the data directory is printed and kept.\n";
+    s << "sim=\"${QUILLO_SIM:-" << simulator << "}\"\n";
+    s << "data=\"$(mktemp -d)\"\n";
+    s << "echo \"data directory: $data\" >&2\n";
+    if (const char* tz = std::getenv("TZ")) s << "export TZ='" << tz << "'\n";
+    for (std::size_t i = 0; i < result.lives.size(); ++i) {
+        const Life& life = result.lives[i];
+        const bool last = i + 1 == result.lives.size();
+        s << "# life " << i + 1 << " of " << result.lives.size() << "\n";
+        s << "\"$sim\" --data \"$data\" --time \"" << localTimeText(life.start) << "\" --seed " << life.seed
+          << " - <<'QUILLO_EOF'" << (last ? "" : " || exit $?") << "\n";
+        for (const std::string& line : life.lines) s << line << "\n";
+        if (last && !result.ok) s << "dump store\ndump tree\n";
+        s << "QUILLO_EOF\n";
+    }
+    return s.str();
+}
+
+bool readJournal(const fs::path& journal, SoakResult& into) {
+    std::ifstream in(journal);
+    if (!in) return false;
+    into.lives.clear();
+    into.steps = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("life ", 0) == 0) {
+            Life life;
+            std::istringstream words(line.substr(5));
+            long long start = 0;
+            words >> life.seed >> start;
+            life.start = static_cast<std::time_t>(start);
+            into.lives.push_back(std::move(life));
+        } else if (line.rfind("fail ", 0) == 0) {
+            into.ok = false;
+            into.failure = line.substr(5);
+        } else if (!into.lives.empty()) {
+            into.lives.back().lines.push_back(line);
+            ++into.steps;
+        }
+    }
+    return true;
+}
+
+}  // namespace quillo::soak

@@ -1,0 +1,236 @@
+// quillo-soak: the monkey soak. Runs the whole game headless under random input, system events,
+// host callbacks, clock jumps and kills, checking the game's invariants after every step. See the
+// README's "Reliability" section.
+//
+//   quillo-soak [--seed N | --seeds A-B] [--hours H] [--steps N] [--sim PATH] [--out DIR] [--quiet] [--verbose]
+//
+// Each seed runs in a child process, so that even a crash of the game leaves this process to print
+// the script that reproduces it. Exit status: 0 when every seed passed, 1 when one failed, 2 for bad
+// options.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <chrono>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "tools/soak/Soak.h"
+
+namespace fs = std::filesystem;
+using namespace quillo::soak;
+
+namespace {
+
+void usage(std::ostream& to) {
+    to << "usage: quillo-soak [--seed N | --seeds A-B] [--hours H] [--steps N] [--sim PATH] [--out DIR] [--quiet] [--verbose]\n"
+          "  --seed N      the seed of the run (default 1)\n"
+          "  --seeds A-B   one run for each seed from A to B\n"
+          "  --hours H     game time each run plays as frames (default 3)\n"
+          "  --steps N     at most N steps a run (default: no limit)\n"
+          "  --sim PATH    the quillo-sim a reproduction script calls (default: beside this program)\n"
+          "  --out DIR     where a failing run's reproduction script is written (default: .)\n"
+          "  --quiet       no progress lines\n"
+          "  --verbose     also the steps by command and the screens the steps left the game on\n";
+}
+
+int usageError(const std::string& message) {
+    std::cerr << "quillo-soak: " << message << "\n";
+    usage(std::cerr);
+    return 2;
+}
+
+bool parseUnsigned(std::string_view text, std::uint64_t& out) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && ec == std::errc() && ptr == text.data() + text.size();
+}
+
+fs::path besideMe(const char* name) {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path(name) : exe.parent_path() / name;
+}
+
+// The figures of one run, as the child hands them to the parent.
+struct Figures {
+    bool ok = false;
+    std::uint64_t steps = 0, frames = 0, lives = 0, kills = 0, checks = 0, warnings = 0, errors = 0;
+    double gameSeconds = 0, slept = 0, sleptBack = 0, realSeconds = 0;
+};
+
+void writeFigures(const fs::path& file, const SoakResult& r, double realSeconds) {
+    std::ofstream out(file);
+    out << (r.ok ? 1 : 0) << ' ' << r.steps << ' ' << r.frames << ' ' << r.lives.size() << ' ' << r.kills << ' '
+        << r.storeChecks << ' ' << r.logWarnings << ' ' << r.logErrors << ' ' << r.gameSeconds << ' ' << r.sleptSeconds
+        << ' ' << r.sleptBackSeconds << ' ' << realSeconds << '\n';
+}
+
+bool readFigures(const fs::path& file, Figures& f) {
+    std::ifstream in(file);
+    int ok = 0;
+    if (!(in >> ok >> f.steps >> f.frames >> f.lives >> f.kills >> f.checks >> f.warnings >> f.errors >> f.gameSeconds >>
+          f.slept >> f.sleptBack >> f.realSeconds))
+        return false;
+    f.ok = ok == 1;
+    return true;
+}
+
+std::string describeStatus(int status) {
+    if (WIFSIGNALED(status)) return std::string("the game crashed (") + strsignal(WTERMSIG(status)) + ")";
+    if (WIFEXITED(status)) return "the soak ended with status " + std::to_string(WEXITSTATUS(status));
+    return "the soak ended abnormally";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::uint64_t first = 1, last = 1, steps = 0;
+    double hours = 3.0;
+    std::string simulator = besideMe("quillo-sim").string();
+    fs::path outDir = ".";
+    bool quiet = false;
+    bool verbose = false;
+
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
+        if (arg == "-h" || arg == "--help") {
+            usage(std::cout);
+            return 0;
+        } else if (arg == "--seed") {
+            if (!parseUnsigned(value(), first)) return usageError("--seed needs a whole number");
+            last = first;
+        } else if (arg == "--seeds") {
+            std::string v = value();
+            std::size_t dash = v.find('-');
+            if (dash == std::string::npos || !parseUnsigned(std::string_view(v).substr(0, dash), first) ||
+                !parseUnsigned(std::string_view(v).substr(dash + 1), last) || last < first)
+                return usageError("--seeds needs A-B with A <= B");
+        } else if (arg == "--hours") {
+            std::string v = value();
+            char* end = nullptr;
+            hours = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !(hours >= 0) || hours > 1e6) return usageError("--hours needs a number of hours");
+        } else if (arg == "--steps") {
+            if (!parseUnsigned(value(), steps)) return usageError("--steps needs a whole number");
+        } else if (arg == "--sim") {
+            simulator = value();
+            if (simulator.empty()) return usageError("--sim needs a path");
+        } else if (arg == "--out") {
+            outDir = value();
+            if (outDir.empty()) return usageError("--out needs a directory");
+        } else if (arg == "--quiet") {
+            quiet = true;
+        } else if (arg == "--verbose") {
+            verbose = true;
+        } else {
+            return usageError("unknown option " + arg);
+        }
+    }
+
+    Figures total;
+    int failures = 0;
+    for (std::uint64_t seed = first; seed <= last; ++seed) {
+        SoakOptions options;
+        options.seed = seed;
+        options.gameHours = hours;
+        if (steps) options.maxSteps = steps;
+        std::string scratch = (fs::temp_directory_path() / "quillo-soak-run-XXXXXX").string();
+        if (!::mkdtemp(scratch.data())) return usageError("cannot make a temporary directory");
+        options.journal = fs::path(scratch) / "journal";
+        options.dataDirectory = fs::path(scratch) / "data";
+        const fs::path figuresFile = fs::path(scratch) / "figures";
+
+        std::cout.flush();
+        pid_t child = ::fork();
+        if (child < 0) return usageError("cannot fork");
+        if (child == 0) {
+            if (!quiet) options.progress = &std::cerr;
+            auto began = std::chrono::steady_clock::now();
+            SoakResult result = runSoak(options);
+            double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+            writeFigures(figuresFile, result, real);
+            if (verbose) {
+                std::cout << "seed " << seed << " steps by command:";
+                for (const auto& [name, n] : result.commands) std::cout << " " << name << " " << n << ";";
+                std::cout << "\nseed " << seed << " steps by screen:";
+                for (const auto& [name, n] : result.screens) std::cout << " " << name << " " << n << ";";
+                std::cout << "\n";
+            }
+            if (!result.ok && !result.lastLogLines.empty()) {
+                std::cerr << "quillo-soak: the game's last log lines:\n";
+                for (const std::string& line : result.lastLogLines) std::cerr << "    " << line << "\n";
+            }
+            std::cout.flush();
+            std::cerr.flush();
+            std::_Exit(result.ok ? 0 : 1);
+        }
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+
+        Figures figures;
+        bool haveFigures = readFigures(figuresFile, figures);
+        bool passed = WIFEXITED(status) && WEXITSTATUS(status) == 0 && haveFigures && figures.ok;
+        if (haveFigures) {
+            total.steps += figures.steps;
+            total.frames += figures.frames;
+            total.lives += figures.lives;
+            total.kills += figures.kills;
+            total.checks += figures.checks;
+            total.warnings += figures.warnings;
+            total.errors += figures.errors;
+            total.gameSeconds += figures.gameSeconds;
+            total.slept += figures.slept;
+            total.sleptBack += figures.sleptBack;
+            total.realSeconds += figures.realSeconds;
+            std::printf("seed %llu: %s; %.2f game hours (%llu frames), %llu steps, %llu lives (%llu kills), clock "
+                        "moved %.1f h forward and %.1f h back without frames, %llu stored values checked, %.1f s\n",
+                        static_cast<unsigned long long>(seed), passed ? "passed" : "FAILED", figures.gameSeconds / 3600,
+                        static_cast<unsigned long long>(figures.frames), static_cast<unsigned long long>(figures.steps),
+                        static_cast<unsigned long long>(figures.lives), static_cast<unsigned long long>(figures.kills),
+                        figures.slept / 3600, figures.sleptBack / 3600, static_cast<unsigned long long>(figures.checks),
+                        figures.realSeconds);
+        }
+        if (!passed) {
+            ++failures;
+            SoakResult replay;
+            replay.ok = false;
+            readJournal(options.journal, replay);
+            if (replay.failure.empty()) replay.failure = describeStatus(status);
+            std::string script = reproductionScript(replay, options, simulator);
+            std::error_code ec;
+            fs::create_directories(outDir, ec);
+            fs::path file = outDir / ("quillo-soak-seed-" + std::to_string(seed) + ".sh");
+            std::ofstream(file) << script;
+            fs::permissions(file, fs::perms::owner_exec | fs::perms::group_exec, fs::perm_options::add, ec);
+            std::printf("seed %llu FAILED: %s\nreproduce with: sh %s\n%s", static_cast<unsigned long long>(seed),
+                        replay.failure.c_str(), file.c_str(), script.c_str());
+            std::printf("data directory of the failing run: %s\n", options.dataDirectory.c_str());
+        } else {
+            std::error_code ec;
+            fs::remove_all(scratch, ec);
+        }
+        std::fflush(stdout);
+    }
+
+    if (last > first) {
+        std::printf("all %llu seeds: %s; %.2f game hours (%llu frames), %llu steps, %llu lives (%llu kills), clock "
+                    "moved %.1f h forward and %.1f h back, %llu stored values checked, %.1f s\n",
+                    static_cast<unsigned long long>(last - first + 1),
+                    failures ? (std::to_string(failures) + " FAILED").c_str() : "passed", total.gameSeconds / 3600,
+                    static_cast<unsigned long long>(total.frames), static_cast<unsigned long long>(total.steps),
+                    static_cast<unsigned long long>(total.lives), static_cast<unsigned long long>(total.kills),
+                    total.slept / 3600, total.sleptBack / 3600, static_cast<unsigned long long>(total.checks),
+                    total.realSeconds);
+    }
+    return failures ? 1 : 0;
+}
