@@ -62,8 +62,8 @@ protected:
         loaded_.reset();
         qe::Director::reset();
         qe::TextureCache::getInstance().cancelAsyncLoads();
-        app_.reset();
         backend_.reset();
+        app_.reset();
         qe::AudioEngine::getInstance().reset();
         HostBridge::install(previousHost_);
         qe::SettingsStore::closeShared();
@@ -227,6 +227,23 @@ INSTANTIATE_TEST_SUITE_P(LoadingScene, FirstScreen,
                          [](const ::testing::TestParamInfo<FirstScreenCase>& param) {
                              return std::string(param.param.sceneClass);
                          });
+
+TEST_F(LoadingSceneTest, TheNamingAtlasIsPreloadedUntilTheAgeIsEntered) {
+    const struct {
+        bool named, aged, preloaded;
+    } cases[] = {{false, false, true}, {true, false, true}, {true, true, false}};
+    for (const auto& c : cases) {
+        qe::Director::reset();
+        qe::SpriteFrameCache::getInstance().removeSpriteFrames();
+        store(keys::kisAddName, c.named);
+        store(keys::kisAddAge, c.aged);
+        launch();
+        EXPECT_EQ(qe::SpriteFrameCache::getInstance().isSpriteFramesWithFileLoaded("AddNameVC.plist"), c.preloaded)
+            << "named " << c.named << " aged " << c.aged;
+        backend_.reset();
+        app_.reset();
+    }
+}
 
 TEST_F(LoadingSceneTest, TheLoadingMusicLoopsUnlessMuted) {
     launch();
