@@ -124,6 +124,7 @@ TEST_F(AlertTest, YesTwiceDuringTheDismissalCallsTheDelegateOnce) {
     alert->setDelegate(delegate);
     alert->show();
     alert->setTag(7);  // after show, as the wardrobe does
+    qe::RefPtr<Alert> keep(alert);  // to look at it after it has left
     run(0.3f);
     effectsPlayed();
 
