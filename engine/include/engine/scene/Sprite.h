@@ -47,7 +47,8 @@ public:
     void draw(Renderer& renderer, const AffineTransform& transform) override;
     void describe(NodeDescription& out) const override;
 
-    Sprite() = default;
+    // A picture is placed by its centre, as layout files and game code expect.
+    Sprite() { setAnchorPoint({0.5f, 0.5f}); }
 
 protected:
     RefPtr<SpriteFrame> frame_;
