@@ -346,7 +346,8 @@ std::string reproductionScript(const SoakResult& result, const SoakOptions& opti
         s << "\"$sim\" --data \"$data\" --time \"" << localTimeText(life.start) << "\" --seed " << life.seed
           << " - <<'QUILLO_EOF'" << (last ? "" : " || exit $?") << "\n";
         for (const std::string& line : life.lines) s << line << "\n";
-        if (last && !result.ok) s << "dump store\ndump tree\n";
+        // After a `quit` nothing more runs in that process; the state is the data directory's.
+        if (last && !result.ok && !(life.lines.size() > 0 && life.lines.back() == "quit")) s << "dump store\ndump tree\n";
         s << "QUILLO_EOF\n";
     }
     return s.str();

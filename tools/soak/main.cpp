@@ -23,6 +23,8 @@
 #include <sstream>
 #include <string>
 
+#include "state/DataManager.h"
+#include "state/GameKeys.h"
 #include "tools/soak/Soak.h"
 
 namespace fs = std::filesystem;
@@ -39,7 +41,9 @@ void usage(std::ostream& to) {
           "  --sim PATH    the quillo-sim a reproduction script calls (default: beside this program)\n"
           "  --out DIR     where a failing run's reproduction script is written (default: .)\n"
           "  --quiet       no progress lines\n"
-          "  --verbose     also the steps by command and the screens the steps left the game on\n";
+          "  --verbose     also the steps by command and the screens the steps left the game on\n"
+          "  --inject-fault KIND@STEP   a check of the harness itself: after step STEP, store a\n"
+          "                negative coin balance (KIND coins) or crash the game (KIND crash)\n";
 }
 
 int usageError(const std::string& message) {
@@ -98,6 +102,8 @@ int main(int argc, char** argv) {
     fs::path outDir = ".";
     bool quiet = false;
     bool verbose = false;
+    std::string faultKind;
+    std::uint64_t faultStep = 0;
 
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -131,6 +137,13 @@ int main(int argc, char** argv) {
             quiet = true;
         } else if (arg == "--verbose") {
             verbose = true;
+        } else if (arg == "--inject-fault") {
+            std::string v = value();
+            std::size_t at = v.find('@');
+            faultKind = v.substr(0, at == std::string::npos ? 0 : at);
+            if ((faultKind != "coins" && faultKind != "crash") ||
+                !parseUnsigned(std::string_view(v).substr(at + 1), faultStep))
+                return usageError("--inject-fault needs coins@STEP or crash@STEP");
         } else {
             return usageError("unknown option " + arg);
         }
@@ -143,6 +156,13 @@ int main(int argc, char** argv) {
         options.seed = seed;
         options.gameHours = hours;
         if (steps) options.maxSteps = steps;
+        if (!faultKind.empty()) {
+            options.afterStep = [faultKind, faultStep](std::uint64_t step) {
+                if (step != faultStep) return;
+                if (faultKind == "crash") std::abort();
+                DataManager::getInstance()->setIntergerWithKey(keys::kSoXu, -5);
+            };
+        }
         std::string scratch = (fs::temp_directory_path() / "quillo-soak-run-XXXXXX").string();
         if (!::mkdtemp(scratch.data())) return usageError("cannot make a temporary directory");
         options.journal = fs::path(scratch) / "journal";

@@ -1,0 +1,220 @@
+// The monkey soak: the short run that CI plays, its reproducibility, and what a failure hands back
+// (a script that replays the run with quillo-sim, process by process).
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/Director.h"
+#include "engine/store/SettingsStore.h"
+#include "state/DataManager.h"
+#include "state/GameKeys.h"
+#include "tools/sim/Script.h"
+#include "tools/soak/Monkey.h"
+#include "tools/soak/Soak.h"
+
+namespace fs = std::filesystem;
+using namespace quillo::soak;
+
+namespace {
+
+// Game time of the short soak that every test run plays: a few hours, an hour under the
+// sanitizers (which make each frame many times dearer).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kShortSoakHours = 1.0;
+#else
+constexpr double kShortSoakHours = 3.0;
+#endif
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class Soak : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("quillo-soak-test-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        qe::Director::reset();
+        qe::SettingsStore::closeShared();
+        DataManager::resetInstance();
+        fs::remove_all(dir_);
+    }
+    fs::path dir_;
+};
+
+TEST(Monkey, SameSeedSameSteps) {
+    GameView view;
+    view.targets = {{{100, 200}, "btOk"}, {{500, 900}, ""}};
+    view.textFieldAttached = true;
+    Monkey a(42), b(42), c(43);
+    std::string fromA, fromB, fromC;
+    for (int i = 0; i < 500; ++i) {
+        fromA += a.next(view).line + "\n";
+        fromB += b.next(view).line + "\n";
+        fromC += c.next(view).line + "\n";
+    }
+    EXPECT_EQ(fromA, fromB);
+    EXPECT_NE(fromA, fromC);
+}
+
+TEST(Monkey, EveryLineItWritesIsAScriptLine) {
+    // Whatever the screen shows, the monkey's lines are commands the simulator takes as they are.
+    Monkey monkey(7);
+    std::map<quillo::sim::CommandKind, int> kinds;
+    for (int i = 0; i < 20000; ++i) {
+        GameView view;
+        view.background = i % 9 == 0;
+        view.textFieldAttached = i % 3 == 0;
+        if (i % 2) view.targets = {{{320, 568}, i % 4 ? "btPlay" : "a \"quoted\" name"}};
+        Step step = monkey.next(view);
+        quillo::sim::LineResult parsed = quillo::sim::parseLine(step.line, 1);
+        ASSERT_FALSE(parsed.error) << step.line << ": " << *parsed.error;
+        ASSERT_TRUE(parsed.command) << step.line;
+        if (view.background) {
+            using K = quillo::sim::CommandKind;
+            const K kind = parsed.command->kind;
+            EXPECT_TRUE(kind == K::Foreground || kind == K::Sleep || kind == K::Wait || kind == K::Host || kind == K::Quit)
+                << "no input while in the background: " << step.line;
+        }
+        ++kinds[parsed.command->kind];
+    }
+    // Every kind of input, system event and host call comes up.
+    EXPECT_EQ(kinds.size(), 15u);
+    EXPECT_GT(kinds[quillo::sim::CommandKind::Press], 0);
+    EXPECT_GT(kinds[quillo::sim::CommandKind::Type], 0);
+}
+
+TEST_F(Soak, ShortRunKeepsEveryInvariant) {
+    SoakOptions options;
+    options.seed = 1;
+    options.gameHours = kShortSoakHours;
+    options.dataDirectory = dir_ / "data";
+    SoakResult result = runSoak(options);
+    ASSERT_TRUE(result.ok) << result.failure << "\n" << reproductionScript(result, options, QUILLO_BIN_DIR "/quillo-sim");
+    EXPECT_GE(result.gameSeconds, kShortSoakHours * 3600);
+    EXPECT_GT(result.kills, 0u);
+    EXPECT_GT(result.sleptBackSeconds, 0.0);
+    EXPECT_GT(result.commands["launch"], 1u);
+    RecordProperty("game_hours", std::to_string(result.gameSeconds / 3600));
+    RecordProperty("steps", std::to_string(result.steps));
+    RecordProperty("lives", std::to_string(result.lives.size()));
+    std::printf("short soak: %.2f game hours, %llu steps, %zu lives, %llu stored values checked\n",
+                result.gameSeconds / 3600, static_cast<unsigned long long>(result.steps), result.lives.size(),
+                static_cast<unsigned long long>(result.storeChecks));
+}
+
+TEST_F(Soak, SameSeedPlaysTheSameRun) {
+    SoakOptions options;
+    options.seed = 11;
+    options.gameHours = 0.5;
+    options.dataDirectory = dir_ / "first";
+    SoakResult first = runSoak(options);
+    std::string firstStore = readFile(dir_ / "first" / qe::SettingsStore::kFileName);
+    options.dataDirectory = dir_ / "second";
+    SoakResult second = runSoak(options);
+    ASSERT_TRUE(first.ok) << first.failure;
+    ASSERT_EQ(first.lives.size(), second.lives.size());
+    for (std::size_t i = 0; i < first.lives.size(); ++i) {
+        EXPECT_EQ(first.lives[i].seed, second.lives[i].seed);
+        EXPECT_EQ(first.lives[i].start, second.lives[i].start);
+        EXPECT_EQ(first.lives[i].lines, second.lives[i].lines) << "life " << i + 1;
+    }
+    EXPECT_EQ(first.frames, second.frames);
+    EXPECT_EQ(firstStore, readFile(dir_ / "second" / qe::SettingsStore::kFileName));
+}
+
+TEST_F(Soak, ABrokenInvariantStopsTheRunAndTheScriptReplaysIt) {
+    // The coins are broken on purpose after step 300; the run must stop there and hand back a
+    // script whose quillo-sim processes end in the same stored state (apart from the coins).
+    std::map<std::string, std::string> before;
+    SoakOptions options;
+    options.seed = 5;
+    options.gameHours = 10;
+    options.dataDirectory = dir_ / "data";
+    options.afterStep = [&](std::uint64_t step) {
+        if (step != 300) return;
+        for (const auto& [key, stored] : qe::SettingsStore::shared().entries()) {
+            std::string plain;
+            if (DataManager::decodeValue(key, stored, plain)) before[key] = plain;
+        }
+        DataManager::getInstance()->setIntergerWithKey(keys::kSoXu, -5);
+    };
+    SoakResult result = runSoak(options);
+    ASSERT_FALSE(result.ok);
+    EXPECT_EQ(result.steps, 300u);
+    EXPECT_NE(result.failure.find("the coins are negative"), std::string::npos) << result.failure;
+
+    std::string script = reproductionScript(result, options, QUILLO_BIN_DIR "/quillo-sim");
+    EXPECT_NE(script.find("the coins are negative"), std::string::npos);
+    fs::path file = dir_ / "replay.sh";
+    std::ofstream(file) << script;
+    std::string command = "sh '" + file.string() + "' > '" + (dir_ / "out").string() + "' 2> '" + (dir_ / "err").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << readFile(dir_ / "err");
+
+    // The last life ends with `dump store` then `dump tree`, unless it ended with `quit`.
+    std::istringstream out(readFile(dir_ / "out"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(out, line);) lines.push_back(line);
+    if (result.lives.back().lines.back() == "quit") GTEST_SKIP() << "the broken step was a kill";
+    ASSERT_GE(lines.size(), 2u);
+    nlohmann::json replayed = nlohmann::json::parse(lines[lines.size() - 2]);
+    std::map<std::string, std::string> after;
+    for (const auto& [key, value] : replayed.items())
+        if (value.is_string()) after[key] = value.get<std::string>();
+    before.erase(keys::kSoXu);
+    after.erase(keys::kSoXu);
+    EXPECT_EQ(before, after) << "the replay ends where the soak failed";
+}
+
+TEST_F(Soak, ProgramPrintsTheScriptOfACrash) {
+    // A crash of the game (here an abort after step 50) ends only the child process of the run;
+    // the program reports it with the script of the steps up to it.
+    const std::string command = "cd '" + dir_.string() + "' && '" QUILLO_BIN_DIR "/quillo-soak' --seed 2 --hours 1 --quiet "
+                                "--inject-fault crash@50 > out 2> err";
+    int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    std::string out = readFile(dir_ / "out");
+    EXPECT_NE(out.find("seed 2 FAILED: the game crashed"), std::string::npos) << out;
+    EXPECT_NE(out.find("QUILLO_EOF"), std::string::npos) << out;
+    std::string script = readFile(dir_ / "quillo-soak-seed-2.sh");
+    EXPECT_NE(script.find("--seed"), std::string::npos);
+    // The 50 steps run, then the dumps that show the state.
+    std::istringstream lines(script);
+    int commands = 0;
+    bool inLife = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line == "QUILLO_EOF") inLife = false;
+        else if (inLife && line.rfind("dump ", 0) != 0) ++commands;
+        else if (line.find("<<'QUILLO_EOF'") != std::string::npos) inLife = true;
+    }
+    EXPECT_EQ(commands, 50);
+}
+
+TEST_F(Soak, ProgramPassesAShortRun) {
+    const std::string command = "cd '" + dir_.string() + "' && '" QUILLO_BIN_DIR "/quillo-soak' --seed 3 --hours 0.2 --quiet > out 2> err";
+    int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << readFile(dir_ / "out") << readFile(dir_ / "err");
+    EXPECT_NE(readFile(dir_ / "out").find("seed 3: passed"), std::string::npos);
+}
+
+}  // namespace
