@@ -64,6 +64,7 @@ void Alert::setDelegate(AlertDelegate* delegate) {
 }
 
 void Alert::show() {
+    if (getParent()) return;  // already showing
     qe::Scene* scene = qe::Director::getInstance().getRunningScene();
     if (!scene) {
         qe::logWarning("alert: no running scene to show it in");

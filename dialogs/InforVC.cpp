@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/SceneCatalogue.h"
+#include "dialogs/EditName.h"
 #include "dialogs/LayoutLookup.h"
 #include "dialogs/ShareManagerHelper.h"
 #include "engine/asset/SpriteFrameCache.h"
@@ -78,6 +79,9 @@ void InforVC::onShare(qe::Ref* sender) {
 }
 
 void InforVC::onEdit(qe::Ref*) {
+    // The renaming dialog covers this one, but two taps can land in one frame.
+    for (qe::Node* child : getChildren())
+        if (dynamic_cast<EditName*>(child)) return;
     playButtonSound();
     qe::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kEditNameAtlas);
     if (qe::Node* editor = SceneCatalogue::createNode(kEditNameFile)) addChild(editor, kEditNameZOrder);

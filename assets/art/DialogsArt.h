@@ -31,7 +31,7 @@ inline void drawDialogPanel(cairo_t* cr, double w, double h, double headerHeight
     fillStroke(cr, kPanelFace, kOutline, 0);
     if (headerHeight > 0) {
         roundRect(cr, 16, 16, w - 32, headerHeight, 24);
-        fillStroke(cr, shade(kPigPink, 0.25), kOutline, 0);
+        fillStroke(cr, kPanelRim, kOutline, 0);
     }
     roundRect(cr, 30, 30 + headerHeight, w - 60, h - 66 - headerHeight, 18);
     fillStroke(cr, kPanelInner, kOutline, 0);

@@ -222,6 +222,11 @@ TEST_F(RenameTest, OpensAboveTheProfileWithItsAtlasAndSlidesIn) {
     EXPECT_FALSE(ok->isEnabled());
     EXPECT_EQ(ok->getOpacity(), 100);
     EXPECT_EQ(field_->getString(), "");
+    // A second tap that landed in the same frame opens nothing more.
+    profile_->onEdit(nullptr);
+    int editors = 0;
+    for (qe::Node* child : profile_->getChildren()) editors += dynamic_cast<EditName*>(child) ? 1 : 0;
+    EXPECT_EQ(editors, 1);
 }
 
 TEST_F(RenameTest, TheCursorBlinksEveryHalfSecond) {
