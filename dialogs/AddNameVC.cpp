@@ -136,9 +136,9 @@ void AddNameVC::updateTextField(float) {
 void AddNameVC::textFieldEvent(qe::Ref*, qe::ui::TextField::EventType type) {
     using Type = qe::ui::TextField::EventType;
     if (!nameTextField_ || (type != Type::InsertText && type != Type::DeleteBackward)) return;
-    namefilter::Outcome outcome = type == Type::InsertText
-                                      ? namefilter::filterFirstRunInsertion(nameTextField_->getString(), previousLength_)
-                                      : namefilter::afterDeletion(nameTextField_->getString());
+    namefilter::Outcome outcome =
+        type == Type::InsertText ? namefilter::filterFirstRunInsertion(nameTextField_->getString(), previousLength_)
+                                 : namefilter::afterDeletion(nameTextField_->getString());
     if (outcome.invalidUtf8) qe::logWarning("name: typed bytes that are not UTF-8; the insertion is refused");
     if (outcome.text != nameTextField_->getString()) nameTextField_->setString(outcome.text);
     if (outcome.updateLength) previousLength_ = outcome.text.size();
@@ -158,13 +158,14 @@ void AddNameVC::onNameOk(qe::Ref*) {
     data->setBoolWithKey(keys::kisAddName, true);
     initAddAge();
     if (nameBG_) {
-        nameBG_->runAction(qe::Sequence::create(qe::ScaleTo::create(kPanelSwapSeconds, 0.0f), qe::CallFunc::create([this] {
-            if (nameBG_) nameBG_->setVisible(false);
-            if (!ageBG_) return;
-            ageBG_->setVisible(true);
-            ageBG_->setScale(0.0f);
-            ageBG_->runAction(qe::ScaleTo::create(kPanelSwapSeconds, 1.0f));
-        })));
+        nameBG_->runAction(
+            qe::Sequence::create(qe::ScaleTo::create(kPanelSwapSeconds, 0.0f), qe::CallFunc::create([this] {
+                                     if (nameBG_) nameBG_->setVisible(false);
+                                     if (!ageBG_) return;
+                                     ageBG_->setVisible(true);
+                                     ageBG_->setScale(0.0f);
+                                     ageBG_->runAction(qe::ScaleTo::create(kPanelSwapSeconds, 1.0f));
+                                 })));
     } else if (ageBG_) {
         ageBG_->setVisible(true);
     }

@@ -28,9 +28,9 @@
 class DialogVC : public qe::ui::Layout, public qe::HandlerOwner {
 public:
     struct Definition {
-        std::string_view layoutFile = {};       // "InforVC.csb": its timeline is played on the dialog
-        std::string_view screenName = {};       // reported to analytics after loading; "" for none
-        std::string_view atlas = {};            // removed from the sprite-frame cache on exit; "" for none
+        std::string_view layoutFile = {};        // "InforVC.csb": its timeline is played on the dialog
+        std::string_view screenName = {};        // reported to analytics after loading; "" for none
+        std::string_view atlas = {};             // removed from the sprite-frame cache on exit; "" for none
         std::string_view showSequence = "show";  // played on entering
         std::string_view hideSequence = "hide";  // played by close
     };

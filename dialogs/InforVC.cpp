@@ -62,7 +62,8 @@ qe::ui::Widget::ClickCallback InforVC::handlerFor(std::string_view name) {
 void InforVC::onDialogEnter() {
     setNameString();
     if (sizeLabel_) sizeLabel_->setString(std::string(returnSizeOfPet()));
-    if (levelLabel_) levelLabel_->setString(std::to_string(DataManager::getInstance()->getIntergerWithKey(keys::kLevelPet)));
+    if (levelLabel_)
+        levelLabel_->setString(std::to_string(DataManager::getInstance()->getIntergerWithKey(keys::kLevelPet)));
 }
 
 void InforVC::setNameString() {

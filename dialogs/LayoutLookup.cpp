@@ -18,8 +18,8 @@ qe::Node* findDescendant(const qe::Node* root, std::string_view name) {
 void logMissingNode(std::string_view file, std::string_view name, const qe::Node* found) {
     std::string f(file), n(name);
     if (found)
-        qe::logWarning("layout \"%s\": node \"%s\" is a %s, not what the screen uses; left alone", f.c_str(),
-                       n.c_str(), found->className());
+        qe::logWarning("layout \"%s\": node \"%s\" is a %s, not what the screen uses; left alone", f.c_str(), n.c_str(),
+                       found->className());
     else
         qe::logWarning("layout \"%s\": no node \"%s\"; the screen goes on without it", f.c_str(), n.c_str());
 }

@@ -24,11 +24,11 @@ enum class OkButton {
 };
 
 struct Outcome {
-    std::string text;            // what the field holds afterwards
+    std::string text;  // what the field holds afterwards
     OkButton ok = OkButton::Unchanged;
-    bool rewriteLabel = false;   // the blinking label shows the new text at once
-    bool updateLength = false;   // the editor's previous length becomes text.size()
-    bool invalidUtf8 = false;    // the insertion was not UTF-8 and was refused (worth a log line)
+    bool rewriteLabel = false;  // the blinking label shows the new text at once
+    bool updateLength = false;  // the editor's previous length becomes text.size()
+    bool invalidUtf8 = false;   // the insertion was not UTF-8 and was refused (worth a log line)
 };
 
 // Opacities of the OK button "btNameOk".
@@ -38,7 +38,7 @@ inline constexpr int kOkOpacityDisabled = 100;
 // The renaming dialog's refused characters, one-character strings in their fixed order. The first
 // three are multi-byte and never equal one byte: those signs are caught before the table is used.
 inline constexpr std::array<std::string_view, 35> kRefusedCharacters = {
-    "\u20AC", "\u00A3", "\u00A5", "!", "~", "`", "@", "#", "$", "%", "^", "&", "*", "+", "(", ")", ";", ":",
+    "\u20AC", "\u00A3", "\u00A5", "!", "~", "`", "@", "#", "$", "%", "^", "&", "*", "+",  "(",  ")", ";", ":",
     "=",      "_",      "{",      "}", "[", "]", ",", ".", "<", ">", "?", "/", "|", "\"", "\\", "'", "-"};
 
 // A name can be confirmed unless it is empty or one space.

@@ -14,15 +14,25 @@ ShareManagerHelper* ShareManagerHelper::getInstance() {
 
 void ShareManagerHelper::onShare(int channel) {
     switch (channel) {
-        case kFacebook: TolUtils::onFacebook(kShareText, false); break;
-        case kTwitter: TolUtils::onTwitter(kShareText, false); break;
+        case kFacebook:
+            TolUtils::onFacebook(kShareText, false);
+            break;
+        case kTwitter:
+            TolUtils::onTwitter(kShareText, false);
+            break;
         case kMail:
             TolUtils::onMail(kShareText, false);
             checkShareOnDay(kMail);
             break;
-        case kFeedback: TolUtils::onFeedback(); break;
-        case kRating: TolUtils::onRate(); break;
-        default: qe::logWarning("share: no channel %d; nothing is shared", channel); break;
+        case kFeedback:
+            TolUtils::onFeedback();
+            break;
+        case kRating:
+            TolUtils::onRate();
+            break;
+        default:
+            qe::logWarning("share: no channel %d; nothing is shared", channel);
+            break;
     }
 }
 

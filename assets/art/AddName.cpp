@@ -68,18 +68,19 @@ void drawDownButton(cairo_t* cr, double w, double h) {
 }
 
 const Registrar addName([](Registry& r) {
-    r.atlas("Plist_Image", "AddNameVC.plist",
-            {
-                {"AddNameVC_Pig.png", 300, 300, drawNamingPig},
-                {"AddNameVC_Meadow.png", 760, 220, drawMeadow},
-                {"AddNameVC_Panel.png", 560, 500, [](cairo_t* cr, double w, double h) { drawDialogPanel(cr, w, h, 90); }},
-                {"AddNameVC_Field.png", 480, 100, drawTextBox},
-                {"AddNameVC_BtOk.png", 230, 92, [](cairo_t* cr, double w, double h) { drawPillButton(cr, w, h, kGreen); }},
-                {"AddNameVC_Picker.png", 260, 260, drawPicker},
-                {"AddNameVC_Up.png", 96, 96, drawUpButton},
-                {"AddNameVC_Down.png", 96, 96, drawDownButton},
-                {"AddNameVC_Close.png", 84, 84, drawCloseButton},
-            });
+    r.atlas(
+        "Plist_Image", "AddNameVC.plist",
+        {
+            {"AddNameVC_Pig.png", 300, 300, drawNamingPig},
+            {"AddNameVC_Meadow.png", 760, 220, drawMeadow},
+            {"AddNameVC_Panel.png", 560, 500, [](cairo_t* cr, double w, double h) { drawDialogPanel(cr, w, h, 90); }},
+            {"AddNameVC_Field.png", 480, 100, drawTextBox},
+            {"AddNameVC_BtOk.png", 230, 92, [](cairo_t* cr, double w, double h) { drawPillButton(cr, w, h, kGreen); }},
+            {"AddNameVC_Picker.png", 260, 260, drawPicker},
+            {"AddNameVC_Up.png", 96, 96, drawUpButton},
+            {"AddNameVC_Down.png", 96, 96, drawDownButton},
+            {"AddNameVC_Close.png", 84, 84, drawCloseButton},
+        });
 });
 
 }  // namespace

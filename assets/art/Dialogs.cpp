@@ -48,7 +48,7 @@ void drawPencil(cairo_t* cr, double w, double h) {
     const double l = w * 0.26, t = w * 0.09;
     cairo_rectangle(cr, -l, -t, l * 1.55, 2 * t);  // body
     fillStroke(cr, kMustard, kOutline, 2.5);
-    cairo_move_to(cr, l * 0.55, -t);               // point
+    cairo_move_to(cr, l * 0.55, -t);  // point
     cairo_line_to(cr, l * 1.05, 0);
     cairo_line_to(cr, l * 0.55, t);
     cairo_close_path(cr);
@@ -132,18 +132,15 @@ void drawRate(cairo_t* cr, double w, double h) {
 const Registrar dialogs([](Registry& r) {
     // The alert ("Image_1" and its two buttons; the captions are texts of the layout).
     r.picture("Plist_Image", "Alert_Panel.png", 500, 380, drawAlertPanel);
-    r.picture("Plist_Image", "Alert_BtYes.png", 190, 84, [](cairo_t* cr, double w, double h) {
-        drawPillButton(cr, w, h, kGreen);
-    });
-    r.picture("Plist_Image", "Alert_BtNo.png", 190, 84, [](cairo_t* cr, double w, double h) {
-        drawPillButton(cr, w, h, kCoral);
-    });
+    r.picture("Plist_Image", "Alert_BtYes.png", 190, 84,
+              [](cairo_t* cr, double w, double h) { drawPillButton(cr, w, h, kGreen); });
+    r.picture("Plist_Image", "Alert_BtNo.png", 190, 84,
+              [](cairo_t* cr, double w, double h) { drawPillButton(cr, w, h, kCoral); });
     // Shared by the dialogs without an atlas.
     r.picture("Plist_Image", "Dialog_Close.png", 84, 84, drawCloseButton);
     // The profile.
-    r.picture("Plist_Image", "InforVC_Panel.png", 560, 760, [](cairo_t* cr, double w, double h) {
-        drawDialogPanel(cr, w, h, 84);
-    });
+    r.picture("Plist_Image", "InforVC_Panel.png", 560, 760,
+              [](cairo_t* cr, double w, double h) { drawDialogPanel(cr, w, h, 84); });
     r.picture("Plist_Image", "InforVC_Pig.png", 220, 220, drawPortrait);
     r.picture("Plist_Image", "InforVC_Box.png", 200, 120, drawStatBox);
     r.picture("Plist_Image", "InforVC_Edit.png", 76, 76, drawPencil);

@@ -12,8 +12,8 @@
 
 namespace art {
 
-inline constexpr Rgb kPanelRim = hex(0xE07A93);    // the pig's darker pink
-inline constexpr Rgb kPanelFace = hex(0xFFF4E0);   // cream
+inline constexpr Rgb kPanelRim = hex(0xE07A93);   // the pig's darker pink
+inline constexpr Rgb kPanelFace = hex(0xFFF4E0);  // cream
 inline constexpr Rgb kPanelInner = hex(0xFFFAF2);
 inline constexpr Rgb kPickerFace = hex(0xB8506B);  // deep rose: white years stand out on it
 inline constexpr Rgb kFacebook = hex(0x3B5998);

@@ -1,11 +1,10 @@
 // The alert ("Alert.csb"): content, the one-button form, showing above everything, the appear and
 // dismiss timelines, the one-shot dismissal and the delegate calls.
 
-#include "dialogs/Alert.h"
-
 #include <gtest/gtest.h>
 
 #include "DialogsFixture.h"
+#include "dialogs/Alert.h"
 #include "dialogs/InforVC.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -123,7 +122,7 @@ TEST_F(AlertTest, YesTwiceDuringTheDismissalCallsTheDelegateOnce) {
     alert->setContent("Do you want to purchase\nthis item?", "Yes", "No");
     alert->setDelegate(delegate);
     alert->show();
-    alert->setTag(7);  // after show, as the wardrobe does
+    alert->setTag(7);               // after show, as the wardrobe does
     qe::RefPtr<Alert> keep(alert);  // to look at it after it has left
     run(0.3f);
     effectsPlayed();

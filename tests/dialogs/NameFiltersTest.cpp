@@ -139,12 +139,15 @@ TEST_P(NameFilterTable, TypedKeysLeaveTheExpectedName) {
     EXPECT_TRUE(shown == c.text + "_" || shown == c.text + "  ") << shown;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NameFilterTable, ::testing::ValuesIn(kCases), [](const ::testing::TestParamInfo<Case>& param) {
-    std::string name = std::string(param.param.editor == Editor::FirstRun ? "FirstRun_" : "Rename_") + param.param.what;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, NameFilterTable, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& param) {
+                             std::string name =
+                                 std::string(param.param.editor == Editor::FirstRun ? "FirstRun_" : "Rename_") +
+                                 param.param.what;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
 
 // --- the rules on their own ----------------------------------------------------------------------
 

@@ -10,11 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "dialogs/LayoutLookup.h"
 #include "engine/app/ApplicationFactory.h"
@@ -131,7 +130,8 @@ TEST_F(NamingScenario, AFreshInstallationIsNamedAndArrivesInTheLivingRoom) {
     // The progress in quarters, in order, before the naming scene.
     std::vector<std::string> quarters;
     for (const std::string& t : loadingTexts_)
-        if (t == "Loading 25 %" || t == "Loading 50 %" || t == "Loading 75 %" || t == "Loading 100 %") quarters.push_back(t);
+        if (t == "Loading 25 %" || t == "Loading 50 %" || t == "Loading 75 %" || t == "Loading 100 %")
+            quarters.push_back(t);
     EXPECT_EQ(quarters, (std::vector<std::string>{"Loading 25 %", "Loading 50 %", "Loading 75 %", "Loading 100 %"}))
         << ::testing::PrintToString(loadingTexts_);
     EXPECT_EQ(scenes_, (std::vector<std::string>{"LoadingScene", "->AddNameVC", "AddNameVC"}));

@@ -2,11 +2,10 @@
 // into the year panel, the year picker (start, buttons, busy time, snapping, ties), the year's
 // confirmation into the living room, and bad input.
 
-#include "dialogs/AddNameVC.h"
-
 #include <gtest/gtest.h>
 
 #include "DialogsFixture.h"
+#include "dialogs/AddNameVC.h"
 #include "engine/scene/TransitionScene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"

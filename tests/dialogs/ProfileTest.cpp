@@ -2,12 +2,11 @@
 // use it on top of a room: entering, touch blocking, handlers by name, the one-shot close, the share
 // buttons, renaming, and a layout that lacks a node.
 
-#include "dialogs/InforVC.h"
-
 #include <gtest/gtest.h>
 
 #include "DialogsFixture.h"
 #include "dialogs/EditName.h"
+#include "dialogs/InforVC.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
@@ -78,8 +77,8 @@ TEST_F(ProfileTest, SizeClassesByLevel) {
         int level;
         const char* size;
     };
-    const Row rows[] = {{1, "TODDLER"},  {5, "TODDLER"}, {6, "PRESHOOLER"}, {10, "PRESHOOLER"}, {11, "KID"},
-                        {20, "KID"},     {21, "TWEEN"},  {30, "TWEEN"},     {31, "TEEN"},       {40, "TEEN"},
+    const Row rows[] = {{1, "TODDLER"},  {5, "TODDLER"},  {6, "PRESHOOLER"}, {10, "PRESHOOLER"}, {11, "KID"},
+                        {20, "KID"},     {21, "TWEEN"},   {30, "TWEEN"},     {31, "TEEN"},       {40, "TEEN"},
                         {41, "STUDENT"}, {99, "STUDENT"}, {0, "TODDLER"}};
     for (const Row& row : rows) {
         EXPECT_EQ(InforVC::sizeNameForLevel(row.level), row.size) << row.level;

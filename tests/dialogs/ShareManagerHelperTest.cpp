@@ -1,11 +1,10 @@
 // The share dispatcher: what each channel asks of the host, and when a completed share makes the
 // day's sharing reward ready.
 
-#include "dialogs/ShareManagerHelper.h"
-
 #include <gtest/gtest.h>
 
 #include "DialogsFixture.h"
+#include "dialogs/ShareManagerHelper.h"
 #include "host/HostCallbacks.h"
 
 namespace {
@@ -41,7 +40,7 @@ TEST_F(ShareManagerHelperTest, EachChannelCallsItsHostMethod) {
         bool sharesText;
     };
     const Row rows[] = {
-        {1, HostMethodId::OnFacebook, true}, {2, HostMethodId::OnTwitter, true}, {3, HostMethodId::OnMail, true},
+        {1, HostMethodId::OnFacebook, true},  {2, HostMethodId::OnTwitter, true}, {3, HostMethodId::OnMail, true},
         {4, HostMethodId::OnFeedback, false}, {5, HostMethodId::OnRate, false},
     };
     setDay(2, true);
@@ -81,10 +80,7 @@ TEST_F(ShareManagerHelperTest, OnlyTheChannelOfTheDayBeforeTheClaimMakesTheRewar
     const Row rows[] = {
         {2, false, 2, true},   // Twitter on the Twitter day
         {2, false, 3, false},  // mail on the Twitter day
-        {2, false, 1, false},
-        {1, false, 1, true},
-        {3, false, 3, true},
-        {2, true, 2, false},   // already claimed today
+        {2, false, 1, false}, {1, false, 1, true}, {3, false, 3, true}, {2, true, 2, false},  // already claimed today
     };
     for (const Row& row : rows) {
         setDay(row.dayChannel, row.claimed);
