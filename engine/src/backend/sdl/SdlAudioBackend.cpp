@@ -59,8 +59,11 @@ bool SdlAudioBackend::open() {
 
 Mix_Chunk* SdlAudioBackend::chunk(const std::string& path) {
     if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
-    // Mix_LoadWAV reads the format from the content (RIFF, Ogg, MP3 ...), whatever the name says.
-    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    // The format is read from the content (RIFF, Ogg, MP3 ...), whatever the name says. The file is
+    // closed here: the mixer leaks it when it cannot read the content.
+    SDL_RWops* source = SDL_RWFromFile(path.c_str(), "rb");
+    Mix_Chunk* c = source ? Mix_LoadWAV_RW(source, 0) : nullptr;
+    if (source) SDL_RWclose(source);
     if (!c && unreadable_.insert(path).second) logWarning("audio: \"%s\" cannot be played: %s", path.c_str(), Mix_GetError());
     chunks_[path] = c;  // a failure is remembered, so it is tried once
     return c;

@@ -79,6 +79,8 @@ Viewport Viewport::fromDirector() {
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), serial_(g_nextSerial++) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     std::lock_guard lock(registryMutex());
     liveRenderers().insert(serial_);
 }
@@ -215,6 +217,13 @@ void SdlRenderer::drawTexturedQuad(const TexturedQuad& quad) {
         v[i] = SDL_Vertex{{p.x, p.y}, colour, {uv[i].x / up->width, uv[i].y / up->height}};
     }
     // Corners: bottom left, bottom right, top left, top right.
+    const bool upright = keepsAxesApart(v[0], v[1], v[2]) && v[0].position.y == v[1].position.y &&
+                         v[0].position.x == v[2].position.x;
+    if (software_ && !upright && copyTurned(*up, v, batchBlend_)) {
+        ++stats_.primitives;
+        ++stats_.turnedCopies;
+        return;
+    }
     const int base = static_cast<int>(vertices_.size());
     if (keepsAxesApart(v[0], v[1], v[2])) {
         vertices_.insert(vertices_.end(), v, v + 4);
@@ -303,6 +312,59 @@ void SdlRenderer::drawTriangles(const TriangleMesh& mesh) {
     }
     ++stats_.primitives;
     stats_.triangles += drawn;
+}
+
+bool SdlRenderer::copyTurned(const Uploaded& texture, const SDL_Vertex (&corners)[4], int sdlBlend) {
+    // The corners whose texture coordinates are the source rectangle's top left, top right and
+    // bottom left corners: they give the directions of the source's x and y axes on screen.
+    float u0 = corners[0].tex_coord.x, u1 = u0, v0 = corners[0].tex_coord.y, v1 = v0;
+    for (const SDL_Vertex& c : corners) {
+        u0 = std::min(u0, c.tex_coord.x), u1 = std::max(u1, c.tex_coord.x);
+        v0 = std::min(v0, c.tex_coord.y), v1 = std::max(v1, c.tex_coord.y);
+    }
+    auto cornerAt = [&](float u, float v) -> const SDL_Vertex* {
+        for (const SDL_Vertex& c : corners)
+            if (std::abs(c.tex_coord.x - u) < 1e-6f && std::abs(c.tex_coord.y - v) < 1e-6f) return &c;
+        return nullptr;
+    };
+    const SDL_Vertex* tl = cornerAt(u0, v0);
+    const SDL_Vertex* tr = cornerAt(u1, v0);
+    const SDL_Vertex* bl = cornerAt(u0, v1);
+    if (!tl || !tr || !bl || tl == tr || tl == bl) return false;
+    const float ex = tr->position.x - tl->position.x, ey = tr->position.y - tl->position.y;
+    const float fx = bl->position.x - tl->position.x, fy = bl->position.y - tl->position.y;
+    const float w = std::hypot(ex, ey), h = std::hypot(fx, fy);
+    if (w < 0.5f || h < 0.5f) return false;
+    // Only a rectangle on screen can be a rotated copy; a skewed quad stays triangles.
+    if (std::abs(ex * fx + ey * fy) > 1e-3f * w * h) return false;
+    // Screen y points down: the source's y axis is its x axis turned a quarter clockwise unless the
+    // picture is mirrored, which SDL expresses as a vertical flip of the source.
+    const bool mirrored = ex * fy - ey * fx < 0;
+    const double angle = std::atan2(ey, ex) * 180.0 / 3.14159265358979323846;
+
+    float cx = 0, cy = 0;
+    for (const SDL_Vertex& c : corners) cx += c.position.x * 0.25f, cy += c.position.y * 0.25f;
+    const SDL_FRect destination{cx - w / 2, cy - h / 2, w, h};
+    const SDL_Rect source{static_cast<int>(std::lround(u0 * texture.width)), static_cast<int>(std::lround(v0 * texture.height)),
+                          static_cast<int>(std::lround((u1 - u0) * texture.width)),
+                          static_cast<int>(std::lround((v1 - v0) * texture.height))};
+    if (source.w <= 0 || source.h <= 0) return false;
+    flush();
+    const SDL_Color colour = corners[0].color;
+    SDL_SetTextureBlendMode(texture.texture, toSdl(sdlBlend));
+    SDL_SetTextureColorMod(texture.texture, colour.r, colour.g, colour.b);
+    SDL_SetTextureAlphaMod(texture.texture, colour.a);
+    // Nearest texels, as SDL's software triangles take them too: its smooth rotation costs about
+    // three times as much.
+    SDL_SetTextureScaleMode(texture.texture, SDL_ScaleModeNearest);
+    const int result = SDL_RenderCopyExF(renderer_, texture.texture, &source, &destination, angle, nullptr,
+                                         mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    // Geometry takes its colours from the vertices; the texture's own settings are put back.
+    SDL_SetTextureScaleMode(texture.texture, SDL_ScaleModeLinear);
+    SDL_SetTextureColorMod(texture.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture.texture, 255);
+    ++stats_.drawCalls;
+    return result == 0;
 }
 
 // --- clips ----------------------------------------------------------------------------------------

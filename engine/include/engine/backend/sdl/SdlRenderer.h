@@ -69,6 +69,7 @@ public:
         int primitives = 0;      // quads and meshes drawn
         int triangles = 0;
         int uploads = 0;         // textures uploaded during the frame
+        int turnedCopies = 0;    // quads drawn as rotated copies (software renderer)
     };
     const Stats& stats() const { return stats_; }
 
@@ -93,8 +94,13 @@ private:
     int sdlBlendFor(BlendMode mode, bool opaqueTexture, bool opaqueColours) const;
     bool clippedAway() const { return !clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0); }
     SDL_Texture* acquireLayerTexture();
+    // The software renderer's faster way for a turned or mirrored picture: one SDL_RenderCopyEx
+    // (a rotated copy) in place of two textured triangles. False when the quad is not a rectangle
+    // on screen (a skew), and the caller draws triangles.
+    bool copyTurned(const Uploaded& texture, const SDL_Vertex (&corners)[4], int sdlBlend);
 
     SDL_Renderer* renderer_;
+    bool software_ = false;  // SDL's software renderer: rotated copies beat its triangles
     std::uint64_t serial_;  // tells this renderer's uploads from those of renderers now gone
     Viewport viewport_;
     int pixelsWide_ = 0, pixelsHigh_ = 0;
