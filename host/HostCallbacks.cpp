@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "dialogs/ShareManagerHelper.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Director.h"
@@ -17,12 +18,6 @@
 #include "state/KyLib.h"
 #include "state/ZoDate.h"
 
-#if __has_include("dialogs/ShareManagerHelper.h")
-#include "dialogs/ShareManagerHelper.h"
-#define QUILLO_HAS_SHARE_MANAGER 1
-#else
-#define QUILLO_HAS_SHARE_MANAGER 0
-#endif
 
 namespace {
 
@@ -61,11 +56,7 @@ void videoWatched() {
 }
 
 void shareCompleted(int channel) {
-#if QUILLO_HAS_SHARE_MANAGER
     ShareManagerHelper::getInstance()->checkShareOnDay(channel);
-#else
-    qe::logWarning("host: share through channel %d confirmed, but the game has no share manager", channel);
-#endif
 }
 
 }  // namespace

@@ -122,11 +122,7 @@ TEST_F(DesktopHostTest, AShareOnFacebookOrTwitterIsConfirmedNextFrame) {
     EXPECT_TRUE(log.contains("Facebook"));
     EXPECT_FALSE(log.contains("channel 1")) << "the confirmation must wait for the next frame";
     frame();
-#if __has_include("dialogs/ShareManagerHelper.h")
     EXPECT_TRUE(data().getBoolWithKey("kEventDone4"));
-#else
-    EXPECT_TRUE(log.contains("channel 1")) << log.text();
-#endif
 }
 
 TEST_F(DesktopHostTest, AVideoCountsAsWatchedNextFrame) {

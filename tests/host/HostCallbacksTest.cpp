@@ -163,14 +163,8 @@ TEST_F(HostTest, AConfirmedShareGoesToTheShareCheck) {
     data().setBoolWithKey("kEventCell4", false);
     qe::LogCapture log;
     EXPECT_TRUE(HostCallbacks::invoke("checkShareOnDayAvailabelBridge", 2));
-#if __has_include("dialogs/ShareManagerHelper.h")
     EXPECT_TRUE(data().getBoolWithKey("kEventDone4"));
     EXPECT_EQ(events_.posted, std::vector<std::string>{"event.updatebt"});
-#else
-    // Until the events dialog's share manager is part of the game, the confirmation is only logged.
-    EXPECT_TRUE(log.contains("channel 2"));
-    EXPECT_TRUE(events_.posted.empty());
-#endif
 }
 
 }  // namespace

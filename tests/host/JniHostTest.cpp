@@ -451,12 +451,8 @@ TEST_F(JniHostTest, AShareConfirmedByJavaCarriesItsChannel) {
     data().setIntergerWithKey("kEventShare", 2);
     qe::LogCapture log;
     callNativeWithInt("checkShareOnDayAvailabelBridge", 2);
-#if __has_include("dialogs/ShareManagerHelper.h")
     EXPECT_TRUE(data().getBoolWithKey("kEventDone4"));
     EXPECT_EQ(events_.posted, std::vector<std::string>{"event.updatebt"});
-#else
-    EXPECT_TRUE(log.contains("channel 2")) << log.text();
-#endif
 }
 
 TEST_F(JniHostTest, ACallbackFromAJavaThreadWaitsForTheEngineThread) {
