@@ -35,8 +35,9 @@ public:
 // A body-part animation of the size the pet's have: `objects` pictures over 60 frames at 30 fps,
 // every object keyed every 5 frames with tweens.
 std::string partAnimation(int objects) {
-    std::string text = R"({"version":1,"fps":30,"frameCount":60,"frameRect":{"x":-100,"y":-300,"width":200,"height":300},)"
-                       R"("sequences":[{"name":"all","start":0,"end":59}],"objects":[)";
+    std::string text =
+        R"({"version":1,"fps":30,"frameCount":60,"frameRect":{"x":-100,"y":-300,"width":200,"height":300},)"
+        R"("sequences":[{"name":"all","start":0,"end":59}],"objects":[)";
     for (int o = 0; o < objects; ++o) {
         if (o) text += ",";
         text += R"({"name":"o)" + std::to_string(o) + R"(","keys":[)";

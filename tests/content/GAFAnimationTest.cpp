@@ -369,8 +369,7 @@ TEST_P(GAFBadText, IsRefusedWithTheReason) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, GAFBadText,
     ::testing::Values(
-        BadText{"[]", "one JSON object"},
-        BadText{"{\"frameCount\":3," RECT "}", "\"version\" is missing"},
+        BadText{"[]", "one JSON object"}, BadText{"{\"frameCount\":3," RECT "}", "\"version\" is missing"},
         BadText{"{\"version\":2,\"frameCount\":3," RECT "}", "version"},
         BadText{"{\"version\":1," RECT "}", "\"frameCount\" is missing"},
         BadText{"{\"version\":1,\"frameCount\":0," RECT "}", "out of range"},

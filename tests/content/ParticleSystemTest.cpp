@@ -85,8 +85,8 @@ TEST_F(ParticleSystemTest, EmitsAtItsRateStopsAtItsDurationAndParticlesDieAfterT
         }
     }
     // One particle a frame for ten frames; each lives 1 s (20 frames) after its birth frame.
-    const std::vector<int> expected{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10, 10, 10, 10, 10, 10,
-                                    10, 10, 10, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0, 0};
+    const std::vector<int> expected{1,  2,  3,  4,  5, 6, 7, 8, 9, 10, 10, 10, 10, 10, 10, 10,
+                                    10, 10, 10, 10, 9, 8, 7, 6, 5, 4,  3,  2,  1,  0,  0,  0};
     EXPECT_EQ(counts, expected);
     // A stopped system is still there, just empty.
     EXPECT_NE(system->getParent(), nullptr);
@@ -94,7 +94,7 @@ TEST_F(ParticleSystemTest, EmitsAtItsRateStopsAtItsDurationAndParticlesDieAfterT
 
 TEST_F(ParticleSystemTest, ParticlesMoveWithSpeedAndGravity) {
     ParticleConfig c = still(ParticlePositionType::Grouped);
-    c.speed = 100;     // straight up (angle 90)
+    c.speed = 100;  // straight up (angle 90)
     c.gravity = {0, -100};
     Scene* scene = startScene();
     ParticleSystem* system = ParticleSystem::createWithConfig(c);

@@ -19,8 +19,7 @@ float lerp(float a, float b, float t) { return a + (b - a) * t; }
 // when it tweens. False before the first key (the sub-object is not on stage yet).
 bool stateAt(const GAFTimelineObject& object, int frame, GAFKey& out) {
     const auto& keys = object.keys;
-    auto next = std::upper_bound(keys.begin(), keys.end(), frame,
-                                 [](int f, const GAFKey& k) { return f < k.frame; });
+    auto next = std::upper_bound(keys.begin(), keys.end(), frame, [](int f, const GAFKey& k) { return f < k.frame; });
     if (next == keys.begin()) return false;
     const GAFKey& key = *(next - 1);
     out = key;
@@ -31,8 +30,7 @@ bool stateAt(const GAFTimelineObject& object, int frame, GAFKey& out) {
     out.rotation = lerp(key.rotation, next->rotation, t);
     out.skewX = lerp(key.skewX, next->skewX, t);
     out.skewY = lerp(key.skewY, next->skewY, t);
-    out.opacity = static_cast<std::uint8_t>(
-        std::clamp(std::lround(lerp(key.opacity, next->opacity, t)), 0L, 255L));
+    out.opacity = static_cast<std::uint8_t>(std::clamp(std::lround(lerp(key.opacity, next->opacity, t)), 0L, 255L));
     return true;
 }
 

@@ -2,10 +2,9 @@
 // every value is type- and range-checked before it is read, so a broken file gives one message
 // that names the place and the problem, never an exception or a half-built animation.
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/GAFData.h"
 

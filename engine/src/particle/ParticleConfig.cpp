@@ -26,8 +26,10 @@ public:
     }
 
     ParticleColor color(const std::string& stem, ParticleColor fallback, double lo) {
-        return {number((stem + "Red").c_str(), fallback.r, lo, 1.0), number((stem + "Green").c_str(), fallback.g, lo, 1.0),
-                number((stem + "Blue").c_str(), fallback.b, lo, 1.0), number((stem + "Alpha").c_str(), fallback.a, lo, 1.0)};
+        return {number((stem + "Red").c_str(), fallback.r, lo, 1.0),
+                number((stem + "Green").c_str(), fallback.g, lo, 1.0),
+                number((stem + "Blue").c_str(), fallback.b, lo, 1.0),
+                number((stem + "Alpha").c_str(), fallback.a, lo, 1.0)};
     }
 
 private:

@@ -117,9 +117,15 @@ void ParticleSystem::emitParticle() {
     const float y = c.sourcePosVar.y * random.nextMinus1To1();
     p.position = {x, y};
     switch (c.positionType) {
-        case ParticlePositionType::Free: p.origin = getNodeToWorldTransform().apply({0, 0}); break;
-        case ParticlePositionType::Relative: p.origin = getNodeToParentTransform().apply({0, 0}); break;
-        case ParticlePositionType::Grouped: p.origin = {0, 0}; break;
+        case ParticlePositionType::Free:
+            p.origin = getNodeToWorldTransform().apply({0, 0});
+            break;
+        case ParticlePositionType::Relative:
+            p.origin = getNodeToParentTransform().apply({0, 0});
+            break;
+        case ParticlePositionType::Grouped:
+            p.origin = {0, 0};
+            break;
     }
 
     const float life = p.timeToLive;

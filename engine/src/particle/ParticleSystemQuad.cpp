@@ -83,9 +83,14 @@ void ParticleSystemQuad::draw(Renderer& renderer, const AffineTransform& transfo
     // Particle origins are kept in the space of the position type; one conversion serves all.
     AffineTransform originToNode;
     switch (config_.positionType) {
-        case ParticlePositionType::Free: originToNode = getWorldToNodeTransform(); break;
-        case ParticlePositionType::Relative: originToNode = getNodeToParentTransform().inverse(); break;
-        case ParticlePositionType::Grouped: break;
+        case ParticlePositionType::Free:
+            originToNode = getWorldToNodeTransform();
+            break;
+        case ParticlePositionType::Relative:
+            originToNode = getNodeToParentTransform().inverse();
+            break;
+        case ParticlePositionType::Grouped:
+            break;
     }
     const Color3B& tint = getDisplayedColor();
     const float opacity = static_cast<float>(getDisplayedOpacity()) / 255.0f;

@@ -1,7 +1,8 @@
 #include "engine/physics/PhysicsBody.h"
 
-#include <algorithm>
 #include <box2d/box2d.h>
+
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 

@@ -64,7 +64,8 @@ std::vector<std::vector<Vec2>> convexPieces(const std::vector<Vec2>& input) {
     // A fan around the first corner; consecutive pieces share an edge.
     for (std::size_t start = 1; start + 1 < corners.size(); start += kMaxPolygonCorners - 2) {
         std::vector<Vec2> piece{corners[0]};
-        for (std::size_t i = start; i < corners.size() && piece.size() < kMaxPolygonCorners; ++i) piece.push_back(corners[i]);
+        for (std::size_t i = start; i < corners.size() && piece.size() < kMaxPolygonCorners; ++i)
+            piece.push_back(corners[i]);
         if (piece.size() >= 3 && area(piece) >= kMinArea) pieces.push_back(std::move(piece));
     }
     return pieces;

@@ -47,7 +47,8 @@ struct BodyDef {
 };
 
 std::string upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return text;
 }
 
@@ -78,7 +79,8 @@ public:
         return true;
     }
 
-    bool mask(const PlistValue& dict, const char* key, const char* alias, const std::string& where, std::uint32_t& out) {
+    bool mask(const PlistValue& dict, const char* key, const char* alias, const std::string& where,
+              std::uint32_t& out) {
         const PlistValue* v = &dict[key];
         if (v->isNull() && alias) v = &dict[alias];
         if (v->isNull()) return true;
@@ -123,8 +125,10 @@ public:
             if (c.contains("position")) {
                 if (!point(c["position"], where, out.centre)) return false;
             } else {
-                if (!number(c, "x", where, out.centre.x, -physics::kMaxCoordinate, physics::kMaxCoordinate)) return false;
-                if (!number(c, "y", where, out.centre.y, -physics::kMaxCoordinate, physics::kMaxCoordinate)) return false;
+                if (!number(c, "x", where, out.centre.x, -physics::kMaxCoordinate, physics::kMaxCoordinate))
+                    return false;
+                if (!number(c, "y", where, out.centre.y, -physics::kMaxCoordinate, physics::kMaxCoordinate))
+                    return false;
             }
             return true;
         }

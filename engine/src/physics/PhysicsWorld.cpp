@@ -54,9 +54,7 @@ Vec2 toPoints(const b2Vec2& m) { return {m.x * kPpm, m.y * kPpm}; }
 float toAngle(float degreesClockwise) { return -degreesClockwise * kPi / 180.0f; }
 float toDegrees(float angle) { return -angle * 180.0f / kPi; }
 
-PhysicsShape* shapeOf(b2Fixture* fixture) {
-    return reinterpret_cast<PhysicsShape*>(fixture->GetUserData().pointer);
-}
+PhysicsShape* shapeOf(b2Fixture* fixture) { return reinterpret_cast<PhysicsShape*>(fixture->GetUserData().pointer); }
 
 // Where a node sits in its scene: the parents' transform into scene space, their summed rotation
 // and the product of every scale down to the node.
@@ -129,7 +127,8 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
             b2WorldManifold manifold;
             contact->GetWorldManifold(&manifold);
             q.normal = {manifold.normal.x, manifold.normal.y};
-            for (int i = 0; i < contact->GetManifold()->pointCount; ++i) q.points.push_back(toPoints(manifold.points[i]));
+            for (int i = 0; i < contact->GetManifold()->pointCount; ++i)
+                q.points.push_back(toPoints(manifold.points[i]));
         }
         queue.push_back(std::move(q));
     }
@@ -146,8 +145,8 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
             delivered.erase(state.serial);
             return;
         }
-        queue.push_back({PhysicsContact::EventCode::Separate, state.serial, contact, a, b, a->getBody(), b->getBody(),
-                         {}, {}});
+        queue.push_back(
+            {PhysicsContact::EventCode::Separate, state.serial, contact, a, b, a->getBody(), b->getBody(), {}, {}});
     }
 
     void PreSolve(b2Contact* contact, const b2Manifold*) override {
@@ -363,8 +362,8 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
                     const bool accepted = dispatch(contact);
                     delivered.insert(e.serial);
                     if (auto it = contacts.find(e.contact); it != contacts.end() && it->second.serial == e.serial)
-                        it->second.decision = accepted && PhysicsShape::collides(*e.a, *e.b) ? Decision::Solve
-                                                                                            : Decision::Ignore;
+                        it->second.decision =
+                            accepted && PhysicsShape::collides(*e.a, *e.b) ? Decision::Solve : Decision::Ignore;
                 } else {
                     // Only a contact whose beginning was told ends.
                     if (delivered.erase(e.serial) == 0) continue;

@@ -19,8 +19,8 @@ struct GAFHeader {
     // The stage rectangle the animation was drawn in (origin = its top-left corner in file
     // coordinates). Callers centre an animation with it.
     Rect frameRect;
-    float fps = 30.0f;     // frames a second, > 0
-    int frameCount = 1;    // frames 0 .. frameCount - 1
+    float fps = 30.0f;   // frames a second, > 0
+    int frameCount = 1;  // frames 0 .. frameCount - 1
 };
 
 // A named range of frames, both ends included.
@@ -35,10 +35,10 @@ struct GAFSequence {
 // key before it (the first key starts from the defaults below).
 struct GAFKey {
     int frame = 0;
-    Vec2 position;               // file coordinates (y down)
+    Vec2 position;  // file coordinates (y down)
     Vec2 scale{1.0f, 1.0f};
-    float rotation = 0.0f;       // degrees, clockwise as seen
-    float skewX = 0.0f;          // degrees
+    float rotation = 0.0f;  // degrees, clockwise as seen
+    float skewX = 0.0f;     // degrees
     float skewY = 0.0f;
     std::uint8_t opacity = 255;
     bool visible = true;
@@ -49,8 +49,8 @@ struct GAFKey {
 
 // One picture of the timeline.
 struct GAFTimelineObject {
-    std::string name;     // for getObjectByName; may be empty
-    std::string picture;  // an atlas frame name or a picture file (frame first)
+    std::string name;         // for getObjectByName; may be empty
+    std::string picture;      // an atlas frame name or a picture file (frame first)
     Vec2 anchor{0.5f, 0.5f};  // fraction of the picture, engine convention (y up)
     int zOrder = 0;
     // Strictly increasing frames. Before the first key the sub-object is not shown.

@@ -98,7 +98,7 @@ private:
     int rangeStart_ = 0;
     int rangeEnd_ = 0;
     int current_ = 0;
-    double elapsed_ = 0.0;     // seconds the current frame has been shown
+    double elapsed_ = 0.0;  // seconds the current frame has been shown
     bool playing_ = false;
     bool looped_ = false;
     bool done_ = false;

@@ -56,8 +56,8 @@ struct ParticleConfig {
     Vec2 sourcePosVar;                     // points, emitter-relative spread of birth places
 
     // Gravity mode.
-    Vec2 gravity;                          // points/s^2
-    float speed = 0.0f, speedVar = 0.0f;   // points/s
+    Vec2 gravity;                         // points/s^2
+    float speed = 0.0f, speedVar = 0.0f;  // points/s
     float radialAccel = 0.0f, radialAccelVar = 0.0f;
     float tangentialAccel = 0.0f, tangentialAccelVar = 0.0f;
 
@@ -70,7 +70,7 @@ struct ParticleConfig {
     ParticleColor endColor, endColorVar{0, 0, 0, 0};
     float startSize = 10.0f, startSizeVar = 0.0f;  // points
     float endSize = kSameAsStartSize, endSizeVar = 0.0f;
-    float startSpin = 0.0f, startSpinVar = 0.0f;   // degrees, clockwise
+    float startSpin = 0.0f, startSpinVar = 0.0f;  // degrees, clockwise
     float endSpin = 0.0f, endSpinVar = 0.0f;
 
     BlendMode blend = BlendMode::Normal;

@@ -22,11 +22,11 @@ namespace qe {
 class ParticleSystem : public Node {
 public:
     struct Particle {
-        Vec2 position;  // from the birth origin, node units
-        Vec2 origin;    // the emitter's origin at birth, in the space of the position type
+        Vec2 position;                    // from the birth origin, node units
+        Vec2 origin;                      // the emitter's origin at birth, in the space of the position type
         ParticleColor color, deltaColor;  // per second
         float size = 0, deltaSize = 0;
-        float spin = 0, deltaSpin = 0;    // degrees
+        float spin = 0, deltaSpin = 0;  // degrees
         float timeToLive = 0;
         // Gravity mode.
         Vec2 velocity;

@@ -121,8 +121,8 @@ private:
     bool dynamic_ = true;
     bool gravityEnabled_ = true;
     bool rotationEnabled_ = true;
-    Vec2 velocity_;             // points/s, kept while not simulated
-    float angularVelocity_ = 0; // degrees/s clockwise, kept while not simulated
+    Vec2 velocity_;              // points/s, kept while not simulated
+    float angularVelocity_ = 0;  // degrees/s clockwise, kept while not simulated
     float mass_ = 0.0f;
     float linearDamping_ = 0.0f;
     float angularDamping_ = 0.0f;

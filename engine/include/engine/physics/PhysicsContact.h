@@ -30,7 +30,13 @@ public:
 
     PhysicsContact(PhysicsWorld* world, EventCode code, PhysicsShape* a, PhysicsShape* b, PhysicsBody* bodyA,
                    PhysicsBody* bodyB, Vec2 normal, std::vector<Vec2> points)
-        : world_(world), code_(code), shapeA_(a), shapeB_(b), bodyA_(bodyA), bodyB_(bodyB), normal_(normal),
+        : world_(world),
+          code_(code),
+          shapeA_(a),
+          shapeB_(b),
+          bodyA_(bodyA),
+          bodyB_(bodyB),
+          normal_(normal),
           points_(std::move(points)) {}
 
     // The listeners' verdict on a beginning contact: solved unless one of them said no.
