@@ -205,6 +205,22 @@ TEST_F(PhysicsWorldTest, ANodeOffStageKeepsItsBodyOutOfTheSimulation) {
     EXPECT_LT(ball->getPositionY(), y);
 }
 
+TEST_F(PhysicsWorldTest, ANodeMovedIntoAnotherPhysicsSceneTakesItsBodyAlong) {
+    ballOverGround(0, 0);
+    frames(2);
+    Scene* second = Scene::createWithPhysics();
+    director().pushScene(second);
+    frame();  // the first scene is now below, its world still
+    RefPtr<Node> held(ball);
+    ball->removeFromParentAndCleanup(false);
+    second->addChild(ball);
+    const float y = ball->getPositionY();
+    frames(10);
+    EXPECT_EQ(PhysicsBody::getBodyOf(ball)->getWorld(), second->getPhysicsWorld());
+    EXPECT_EQ(world->getAllBodies().size(), 1u);
+    EXPECT_LT(ball->getPositionY(), y);
+}
+
 TEST_F(PhysicsWorldTest, APushedSceneStopsItsWorld) {
     ballOverGround(0, 0);
     frames(2);

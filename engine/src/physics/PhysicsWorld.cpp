@@ -289,12 +289,14 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
                 body.removeFromNode();
                 continue;
             }
-            if (body.world_ && body.world_ != &owner) continue;
             const bool here = node->isRunning() && physics::isUnder(node, scene);
             if (!here) {
                 if (body.world_ == &owner) removeBody(body, false);
                 continue;
             }
+            // A node moved on stage here from another physics scene (which may not be stepping
+            // any more) comes along with its body.
+            if (body.world_ && body.world_ != &owner) body.world_->dropBody(body, false);
             const NodeFrame frame = frameOf(node, scene);
             const Vec2 position = frame.parentToScene.apply(node->getPosition());
             const float rotation = frame.parentRotation + node->getRotation();
