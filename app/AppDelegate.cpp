@@ -81,14 +81,14 @@ bool AppDelegate::applicationDidFinishLaunching() {
     installSearchPaths();
     GPGHelper::doSignIn();
 
-    bool firstLaunch = setFirstSetting();
+    // The welcome gift of the very first launch is stored with the first-run defaults (see
+    // setFirstSetting).
+    setFirstSetting();
     // On the very first launch the missions and events are drawn again here; only this second
     // drawing remains.
     setValueEveryDay();
     preloadResources();
     KyTalkingHelper::initTalking();
-    // The welcome gift becomes claimable once per installation.
-    if (firstLaunch) DataManager::getInstance()->setBoolWithKey(keys::numbered(keys::kEventDone, 2), true);
     VideoQCHelper::initVideoVC();
     PushLocalHelper::getInstance()->cancelPush();
 
@@ -131,6 +131,10 @@ bool AppDelegate::setFirstSetting() {
     DataManager* data = DataManager::getInstance();
     data->setBoolWithKey(keys::isGoTam, false);
     if (data->getBoolWithKey(keys::kIsFirstSetting)) return false;
+    // The welcome gift becomes claimable once per installation. It goes into the defaults' one
+    // flush: a launch killed after that flush never takes this branch again, so a write of its own
+    // later in the launch could be lost for good.
+    data->setEncryptedBoolForKey(keys::numbered(keys::kEventDone, 2), true);
     GameKeys::writeFirstRunDefaults();
     setDailyValue();
     setEventValue();
@@ -142,13 +146,15 @@ void AppDelegate::setValueEveryDay() {
     // Only the day of the month is compared: a launch on the 5th after one on the 5th of an
     // earlier month is the same day as far as the reset goes.
     int today = ZoDate::getCurrentDate().day;
+    // A day is marked as reset only once its draw is stored: a launch killed part way through the
+    // draw then draws again at the next launch, instead of keeping a mix of old and new values.
     if (data->getIntergerWithKey(keys::kDateDaily) != today) {
-        data->setIntergerWithKey(keys::kDateDaily, today);
         setDailyValue();
+        data->setIntergerWithKey(keys::kDateDaily, today);
     }
     if (data->getIntergerWithKey(keys::kDateEvent) != today) {
-        data->setIntergerWithKey(keys::kDateEvent, today);
         setEventValue();
+        data->setIntergerWithKey(keys::kDateEvent, today);
     }
 }
 

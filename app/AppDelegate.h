@@ -18,7 +18,8 @@ public:
     // Launch steps, public so that tests can run them on their own.
     static void registerCSBReaders();
     // Clears the bath marker, and on the first launch of an installation writes the first-run
-    // defaults and draws the missions and events. Returns true when it was the first launch.
+    // defaults (with the welcome gift) and draws the missions and events. Returns true when it was
+    // the first launch.
     static bool setFirstSetting();
     // Draws new missions and events when the day of the month differs from the last reset's.
     static void setValueEveryDay();
