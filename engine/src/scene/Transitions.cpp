@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -105,6 +106,20 @@ void TransitionCrossFade::apply(float) {
     out_->setVisible(true);
 }
 
+void TransitionCrossFade::visit(Renderer& renderer, const AffineTransform& parentTransform, bool parentDirty) {
+    in_->visit(renderer, parentTransform, parentDirty);
+    const std::uint8_t opacity = getOutSceneOpacity();
+    if (opacity > 0) {
+        if (renderer.beginLayer()) {
+            out_->visit(renderer, parentTransform, parentDirty);
+            renderer.endLayer(opacity, {});
+        } else if (opacity >= 128) {
+            out_->visit(renderer, parentTransform, parentDirty);
+        }
+    }
+    Scene::visit(renderer, parentTransform, parentDirty);
+}
+
 // --- flips ----------------------------------------------------------------------------------------
 
 void TransitionFlip::apply(float t) {
@@ -176,6 +191,64 @@ Vec2 TransitionProgress::getBarChangeRate() const {
 void TransitionProgress::apply(float) {
     in_->setVisible(true);
     out_->setVisible(true);
+}
+
+std::vector<Vec2> TransitionProgress::getShownOutline() const {
+    const float p = std::clamp(getPercentage() / 100.0f, 0.0f, 1.0f);
+    if (p <= 0.0f) return {};
+    const Size win = Director::getInstance().getWinSize();
+    std::vector<Vec2> unit;
+    if (!isRadial()) {
+        // The rectangle around the midpoint that each moving axis fills to the percentage.
+        const Vec2 m = getMidpoint();
+        const Vec2 rate = getBarChangeRate();
+        auto span = [p](float mid, float moves) {
+            return moves > 0 ? std::pair{mid - mid * p, mid + (1.0f - mid) * p} : std::pair{0.0f, 1.0f};
+        };
+        const auto [x0, x1] = span(m.x, rate.x);
+        const auto [y0, y1] = span(m.y, rate.y);
+        unit = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    } else {
+        // A slice from twelve o'clock: a clockwise wipe uncovers clockwise, so what still shows of
+        // the out scene runs counter-clockwise from twelve, and the other way round.
+        const float sign = isClockwise() ? -1.0f : 1.0f;
+        const float sweep = 360.0f * p;
+        auto edge = [](float degrees) {
+            const float r = degrees * std::numbers::pi_v<float> / 180.0f;
+            const Vec2 d{std::sin(r), std::cos(r)};
+            const float t = 0.5f / std::max(std::abs(d.x), std::abs(d.y));
+            return Vec2{0.5f + d.x * t, 0.5f + d.y * t};
+        };
+        unit.push_back({0.5f, 0.5f});
+        unit.push_back(edge(0.0f));
+        for (float corner : {45.0f, 135.0f, 225.0f, 315.0f})
+            if (corner < sweep) unit.push_back(edge(sign * corner));
+        unit.push_back(edge(sign * sweep));
+    }
+    std::vector<Vec2> world;
+    world.reserve(unit.size());
+    for (const Vec2& u : unit) world.push_back({u.x * win.width, u.y * win.height});
+    return world;
+}
+
+void TransitionProgress::visit(Renderer& renderer, const AffineTransform& parentTransform, bool parentDirty) {
+    Scene* masked = isOutSceneMasked() ? out_.get() : in_.get();
+    Scene* other = isOutSceneMasked() ? in_.get() : out_.get();
+    if (other) other->visit(renderer, parentTransform, parentDirty);
+    const std::vector<Vec2> outline = getShownOutline();
+    if (masked && !outline.empty()) {
+        if (renderer.beginLayer()) {
+            masked->visit(renderer, parentTransform, parentDirty);
+            renderer.endLayer(255, outline);
+        } else if (!isRadial()) {
+            renderer.pushClipRect(Rect{outline[0], Size{outline[2].x - outline[0].x, outline[2].y - outline[0].y}});
+            masked->visit(renderer, parentTransform, parentDirty);
+            renderer.popClipRect();
+        } else if (getPercentage() >= 50.0f) {
+            masked->visit(renderer, parentTransform, parentDirty);
+        }
+    }
+    Scene::visit(renderer, parentTransform, parentDirty);
 }
 
 QE_TRANSITION_CREATE(TransitionProgressRadialCW)

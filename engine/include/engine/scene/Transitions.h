@@ -13,6 +13,8 @@
 // kind, the progress from 0 to 1 and the derived values a renderer draws from. Every property a
 // transition changes on a scene is put back before the scene is handed on.
 
+#include <vector>
+
 #include "engine/core/Types.h"
 #include "engine/scene/TransitionScene.h"
 
@@ -73,6 +75,10 @@ public:
 
     // Opacity at which the renderer draws the out scene (as a whole) over the in scene.
     std::uint8_t getOutSceneOpacity() const;
+
+    // The in scene, then the out scene through an offscreen layer at that opacity. A renderer
+    // without layers gets the out scene whole during the first half and not at all after it.
+    void visit(Renderer& renderer, const AffineTransform& parentTransform, bool parentDirty) override;
 
     TransitionCrossFade() = default;
 
@@ -176,6 +182,14 @@ public:
     // towards, and how much each axis takes part (1 moves, 0 stays full).
     Vec2 getMidpoint() const;
     Vec2 getBarChangeRate() const;
+    // The part of the masked scene still shown, in world points: a fan around its first point
+    // (the centre of a radial wipe); empty when nothing of it shows.
+    std::vector<Vec2> getShownOutline() const;
+
+    // The other scene, then the masked one through an offscreen layer cut to the outline. A
+    // renderer without layers gets bar wipes through a clip rectangle, and radial ones whole while
+    // at least half of the masked scene shows.
+    void visit(Renderer& renderer, const AffineTransform& parentTransform, bool parentDirty) override;
 
 protected:
     explicit TransitionProgress(Kind kind);

@@ -88,6 +88,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), serial_(
 SdlRenderer::~SdlRenderer() {
     batchOwner_.reset();
     for (SDL_Texture* spare : spareLayers_) SDL_DestroyTexture(spare);
+    if (readback_) SDL_DestroyTexture(readback_);
     for (Layer& layer : layers_) SDL_DestroyTexture(layer.target);
     // Textures uploaded by this renderer stay with their Texture2D objects; from now on they free
     // only their bookkeeping (the SDL renderer, which the caller destroys next, takes its textures).
@@ -414,6 +415,72 @@ void SdlRenderer::applyClip() {
 
 // --- layers ---------------------------------------------------------------------------------------
 
+void SdlRenderer::compositeLayer(SDL_Texture* layer, std::uint8_t opacity, const std::vector<Vec2>& maskFan) {
+    if (!maskFan.empty() && maskFan.size() < 3) return;
+    const auto w = static_cast<float>(pixelsWide_);
+    const auto h = static_cast<float>(pixelsHigh_);
+    std::vector<SDL_Vertex> fan;
+    for (const Vec2& point : maskFan) {
+        const Vec2 p = viewport_.toPixels(point);
+        fan.push_back(SDL_Vertex{{p.x, p.y}, SDL_Color{255, 255, 255, opacity}, {p.x / w, p.y / h}});
+    }
+    // A whole layer, or one cut to an upright rectangle, is a plain copy (through a clip).
+    const bool rectangle = fan.size() == 4 && fan[0].position.y == fan[1].position.y &&
+                           fan[1].position.x == fan[2].position.x && fan[2].position.y == fan[3].position.y &&
+                           fan[3].position.x == fan[0].position.x;
+    if (fan.empty() || rectangle) {
+        bool clipped = false;
+        if (rectangle) {
+            const float x0 = std::min(fan[0].position.x, fan[2].position.x), x1 = std::max(fan[0].position.x, fan[2].position.x);
+            const float y0 = std::min(fan[0].position.y, fan[2].position.y), y1 = std::max(fan[0].position.y, fan[2].position.y);
+            PixelRect r{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
+                        static_cast<int>(std::lround(x1 - x0)), static_cast<int>(std::lround(y1 - y0))};
+            if (!clips_.empty()) {
+                const PixelRect& o = clips_.back();
+                const int ix0 = std::max(r.x, o.x), iy0 = std::max(r.y, o.y);
+                r = {ix0, iy0, std::min(r.x + r.w, o.x + o.w) - ix0, std::min(r.y + r.h, o.y + o.h) - iy0};
+            }
+            if (r.w <= 0 || r.h <= 0) return;
+            const SDL_Rect rect{r.x, r.y, r.w, r.h};
+            SDL_RenderSetClipRect(renderer_, &rect);
+            clipped = true;
+        }
+        SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(layer, opacity);
+        SDL_RenderCopy(renderer_, layer, nullptr, nullptr);
+        SDL_SetTextureAlphaMod(layer, 255);
+        if (clipped) applyClip();
+        ++stats_.drawCalls;
+        return;
+    }
+    SDL_Texture* source = layer;
+    if (software_) {
+        // Read the layer back into a static texture, which the software triangles can take.
+        int rw = 0, rh = 0;
+        if (readback_ && (SDL_QueryTexture(readback_, nullptr, nullptr, &rw, &rh) != 0 || rw != pixelsWide_ || rh != pixelsHigh_)) {
+            SDL_DestroyTexture(readback_);
+            readback_ = nullptr;
+        }
+        if (!readback_)
+            readback_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pixelsWide_, pixelsHigh_);
+        if (!readback_) return;
+        readbackPixels_.resize(static_cast<std::size_t>(pixelsWide_) * static_cast<std::size_t>(pixelsHigh_));
+        SDL_Texture* below = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, layer);
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, readbackPixels_.data(), pixelsWide_ * 4);
+        SDL_SetRenderTarget(renderer_, below);
+        applyClip();
+        SDL_UpdateTexture(readback_, nullptr, readbackPixels_.data(), pixelsWide_ * 4);
+        source = readback_;
+    }
+    std::vector<int> indices;
+    for (int i = 1; i + 1 < static_cast<int>(fan.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, source, fan.data(), static_cast<int>(fan.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+    ++stats_.drawCalls;
+}
+
 SDL_Texture* SdlRenderer::acquireLayerTexture() {
     while (!spareLayers_.empty()) {
         SDL_Texture* spare = spareLayers_.back();
@@ -459,31 +526,7 @@ void SdlRenderer::endLayer(std::uint8_t opacity, const std::vector<Vec2>& maskFa
     }
     SDL_SetRenderTarget(renderer_, layer.previousTarget);
     applyClip();
-
-    if (opacity > 0 && !clippedAway()) {
-        const auto w = static_cast<float>(pixelsWide_);
-        const auto h = static_cast<float>(pixelsHigh_);
-        const SDL_Color colour{255, 255, 255, opacity};
-        std::vector<SDL_Vertex> vertices;
-        std::vector<int> indices;
-        if (maskFan.empty()) {
-            vertices = {SDL_Vertex{{0, 0}, colour, {0, 0}}, SDL_Vertex{{w, 0}, colour, {1, 0}},
-                        SDL_Vertex{{0, h}, colour, {0, 1}}, SDL_Vertex{{w, h}, colour, {1, 1}}};
-            indices = {0, 1, 2, 2, 1, 3};
-        } else if (maskFan.size() >= 3) {
-            for (const Vec2& point : maskFan) {
-                const Vec2 p = viewport_.toPixels(point);
-                vertices.push_back(SDL_Vertex{{p.x, p.y}, colour, {p.x / w, p.y / h}});
-            }
-            for (int i = 1; i + 1 < static_cast<int>(maskFan.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
-        }
-        if (!indices.empty()) {
-            SDL_SetTextureBlendMode(layer.target, SDL_BLENDMODE_BLEND);
-            SDL_RenderGeometry(renderer_, layer.target, vertices.data(), static_cast<int>(vertices.size()),
-                               indices.data(), static_cast<int>(indices.size()));
-            ++stats_.drawCalls;
-        }
-    }
+    if (opacity > 0 && !clippedAway()) compositeLayer(layer.target, opacity, maskFan);
     spareLayers_.push_back(layer.target);
 }
 

@@ -94,6 +94,8 @@ private:
     int sdlBlendFor(BlendMode mode, bool opaqueTexture, bool opaqueColours) const;
     bool clippedAway() const { return !clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0); }
     SDL_Texture* acquireLayerTexture();
+    // Lays a finished layer over the target below (see endLayer).
+    void compositeLayer(SDL_Texture* layer, std::uint8_t opacity, const std::vector<Vec2>& maskFan);
     // The software renderer's faster way for a turned or mirrored picture: one SDL_RenderCopyEx
     // (a rotated copy) in place of two textured triangles. False when the quad is not a rectangle
     // on screen (a skew), and the caller draws triangles.
@@ -115,6 +117,10 @@ private:
     std::vector<PixelRect> clips_;
     std::vector<Layer> layers_;
     std::vector<SDL_Texture*> spareLayers_;  // screen-sized targets kept for the next layer
+    // The software renderer cannot draw triangles from a target texture (SDL 2.26 crashes): a
+    // layer cut to a shape is read back into this static copy first.
+    SDL_Texture* readback_ = nullptr;
+    std::vector<std::uint32_t> readbackPixels_;
     int unbalancedPops_ = 0;
     std::set<std::string> failedUploads_;  // reported once each
     Stats stats_;
