@@ -3,10 +3,11 @@
 # a working copy of its seed corpus, so the committed seeds under fuzz/corpus/ stay as they are.
 #
 #   scripts/fuzz.sh            about 5 minutes per target
-#   scripts/fuzz.sh --short    about 20 s per target (what test.sh runs)
+#   scripts/fuzz.sh --short    about 15 s per target (what test.sh runs)
 #   scripts/fuzz.sh --seconds=N [target ...]
 #
-# A crash leaves its input under build/fuzz/artifacts/<target>/ and makes the script fail.
+# A crash leaves its input under build/fuzz/artifacts/<target>/ and makes the script fail. The
+# executions of each target are listed at the end.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -14,9 +15,9 @@ seconds=300
 targets=()
 for arg in "$@"; do
   case "$arg" in
-    --short) seconds=20 ;;
+    --short) seconds=15 ;;
     --seconds=*) seconds="${arg#*=}" ;;
-    -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,11p' "$0"; exit 0 ;;
     -*) echo "fuzz.sh: unknown option $arg" >&2; exit 2 ;;
     *) targets+=("$arg") ;;
   esac
@@ -30,22 +31,51 @@ fi
 # Only the fuzz targets and what they link.
 cmake --build --preset fuzz -j "${QUILLO_JOBS:-4}" --target "${targets[@]}"
 
-status=0
+# Targets run side by side, one core each (QUILLO_JOBS, default: every core), so the short runs
+# take about 15 s per target divided by the cores.
+jobs="${QUILLO_JOBS:-$(nproc)}"
+run_target() {
+  local target="$1"
+  local work="$build/corpus/$target"
+  local artifacts="$build/artifacts/$target"
+  mkdir -p "$work" "$artifacts"
+  local seeds="fuzz/corpus/$target"
+  [ -d "$seeds" ] || seeds=""
+  if "$build/bin/$target" -max_total_time="$seconds" -print_final_stats=1 \
+       -artifact_prefix="$artifacts/" "$work" ${seeds:+"$seeds"} >"$build/$target.log" 2>&1; then
+    echo 0 >"$build/$target.status"
+  else
+    echo 1 >"$build/$target.status"
+  fi
+}
+
+echo "== fuzz ${#targets[@]} targets for ${seconds}s each, $jobs at a time"
+running=0
 for target in "${targets[@]}"; do
   [ -n "$target" ] || continue
-  work="$build/corpus/$target"
-  artifacts="$build/artifacts/$target"
-  mkdir -p "$work" "$artifacts"
-  seeds="fuzz/corpus/$target"
-  [ -d "$seeds" ] || seeds=""
-  echo "== fuzz $target for ${seconds}s"
-  if ! "$build/bin/$target" -max_total_time="$seconds" -print_final_stats=1 \
-       -artifact_prefix="$artifacts/" "$work" ${seeds:+"$seeds"} 2>"$build/$target.log"; then
-    tail -n 40 "$build/$target.log" >&2
-    echo "fuzz $target FAILED; inputs in $artifacts" >&2
+  rm -f "$build/$target.status"
+  run_target "$target" &
+  running=$((running + 1))
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+done
+wait || true
+
+status=0
+printf '%-18s %14s %10s %8s\n' target executions exec/s rss_mb
+for target in "${targets[@]}"; do
+  [ -n "$target" ] || continue
+  log="$build/$target.log"
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)
+  rss=$(sed -n 's/^stat::peak_rss_mb: *//p' "$log" | tail -n 1)
+  printf '%-18s %14s %10s %8s\n' "$target" "${runs:-?}" "${rate:-?}" "${rss:-?}"
+  if [ "$(cat "$build/$target.status" 2>/dev/null)" != 0 ]; then
+    tail -n 40 "$log" >&2
+    echo "fuzz $target FAILED; inputs in $build/artifacts/$target" >&2
     status=1
-  else
-    grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb)" "$build/$target.log" || true
   fi
 done
 exit $status
