@@ -5,6 +5,7 @@
 
 #include "engine/asset/SpriteFrameCache.h"
 #include "engine/core/Log.h"
+#include "engine/particle/ParticleSystemQuad.h"
 #include "engine/render/TextRasterizer.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
@@ -282,6 +283,29 @@ TEST_F(OffscreenRendererTest, AdditiveBlendBrightensWhatIsBelow) {
     scene->addChild(glow);
     render();
     EXPECT_GT(shareNear({280, 528, 80, 80}, {100, 100, 0, 255}, 3), 0.99);
+}
+
+TEST_F(OffscreenRendererTest, ParticlesAddUpWhereTheyAreBorn) {
+    Scene* scene = showScene();
+    ParticleConfig config;
+    config.maxParticles = 40;
+    config.emissionRate = 400;
+    config.life = 10;
+    config.startSize = 40;
+    config.sourcePosVar = {100, 0};  // born along a line 200 points long
+    config.startColor = {0.25f, 0.1f, 0.0f, 1.0f};
+    config.endColor = config.startColor;
+    config.blend = BlendMode::Additive;
+    ParticleSystemQuad* sparks = ParticleSystemQuad::createWithConfig(config, solidTexture("mem:spark", 8, 8, kWhite));
+    ASSERT_NE(sparks, nullptr);
+    sparks->setPosition(320, 568);
+    scene->addChild(sparks);
+    for (int i = 0; i < 12; ++i) frame(0.01f);
+    render();
+    // Forty additive quads of a quarter red: where several overlap the red adds up.
+    EXPECT_GT(share({230, 558, 180, 20}, [](Color4B c) { return c.r >= 120; }), 0.2);
+    EXPECT_EQ(share({0, 0, 640, 500}, [](Color4B c) { return c.r > 0; }), 0.0);
+    EXPECT_EQ(share({0, 640, 640, 496}, [](Color4B c) { return c.r > 0; }), 0.0);
 }
 
 TEST_F(OffscreenRendererTest, OneAtlasRunIsOneDrawCall) {
