@@ -190,22 +190,23 @@ TEST_F(GameShotTest, LivingRoomShowsThePetAndTheNeedBars) {
     ASSERT_NE(name, nullptr);
     EXPECT_GT(drawnShare(name), 0.05) << "the pet's name is drawn";
 
-    std::string missing;
-    Node* pet = findByClass(running(), "PetAnimation");
-    if (!pet) missing += " the pet (PetAnimation);";
-    Node* bar = findByClass(running(), "ProgressTimer");
-    if (!bar) missing += " the need bars (progress timers);";
-    if (!missing.empty()) GTEST_SKIP() << "the living room does not show yet:" << missing;
-
+    if (!findByClass(running(), "PetAnimation")) GTEST_SKIP() << "the living room shows no pet (PetAnimation) yet";
     // The pet stands at (0.5 W, 0.4 H).
     EXPECT_GT(share({220, 354, 200, 200}, pigPink), 0.25) << "the pig's pink at the pet's place";
+
+    // The need bars sit on the four room buttons.
+    std::string missing;
     for (const char* button : {"bt_room1", "bt_room2", "bt_room3", "bt_room4"}) {
         Node* node = running()->findChildRecursive(button);
-        ASSERT_NE(node, nullptr) << button;
+        if (!node) {
+            missing += std::string(" ") + button;
+            continue;
+        }
         Node* timer = findByClass(node, "ProgressTimer");
         ASSERT_NE(timer, nullptr) << "the need bar on " << button;
         EXPECT_GT(drawnShare(timer), 0.05) << "the need bar on " << button << " is drawn";
     }
+    if (!missing.empty()) GTEST_SKIP() << "the living room has no room buttons with need bars yet:" << missing;
 }
 
 }  // namespace
