@@ -12,6 +12,7 @@
 #include "engine/scene/Director.h"
 #include "host/HostFixture.h"
 #include "tools/desktop/DesktopGameHost.h"
+#include "tools/desktop/DesktopNotifier.h"
 #include "tools/desktop/DesktopOptions.h"
 
 namespace quillo::desktop {
@@ -212,6 +213,29 @@ TEST(DesktopOptions, DataDirectoryFollowsTheXdgVariablesAndScreenshotsGoThere) {
     ASSERT_TRUE(options);
     EXPECT_EQ(options->dataDir, "/home/player/.local/share/quillo");
     unsetenv("XDG_DATA_HOME");
+}
+
+}  // namespace
+}  // namespace quillo::desktop
+
+namespace quillo::desktop {
+namespace {
+
+TEST(DesktopNotifier, WithoutASessionBusNothingIsShownAndTheCallerLogs) {
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const char* display = std::getenv("DISPLAY");
+    const std::string savedBus = bus ? bus : "", savedDisplay = display ? display : "";
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    unsetenv("DISPLAY");  // no X11 autolaunch of a bus either
+    {
+        qe::LogCapture log;
+        DesktopNotifier notifier;
+        EXPECT_FALSE(notifier.serviceRunning());
+        EXPECT_FALSE(notifier.show("Quillo", "I need a bath!"));
+        EXPECT_LE(log.lineCount(), 1) << "the missing bus is reported once";
+    }
+    if (bus) setenv("DBUS_SESSION_BUS_ADDRESS", savedBus.c_str(), 1);
+    if (display) setenv("DISPLAY", savedDisplay.c_str(), 1);
 }
 
 }  // namespace
