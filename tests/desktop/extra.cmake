@@ -7,3 +7,15 @@ add_dependencies(${name}_tests quillo-desktop quillo-sim)
 add_test(NAME desktop_xvfb_play
          COMMAND bash ${dir}/xvfb_play.sh ${CMAKE_BINARY_DIR}/bin ${CMAKE_CURRENT_BINARY_DIR}/desktop-xvfb)
 set_tests_properties(desktop_xvfb_play PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 200)
+
+# The notifier's test plays the desktop's notification server on a private bus.
+find_package(PkgConfig)
+if(PkgConfig_FOUND)
+  pkg_check_modules(DESKTOP_TEST_DBUS IMPORTED_TARGET dbus-1)
+endif()
+if(DESKTOP_TEST_DBUS_FOUND)
+  target_link_libraries(${name}_tests PRIVATE PkgConfig::DESKTOP_TEST_DBUS)
+  target_compile_definitions(${name}_tests PRIVATE QUILLO_HAVE_DBUS=1)
+else()
+  target_compile_definitions(${name}_tests PRIVATE QUILLO_HAVE_DBUS=0)
+endif()

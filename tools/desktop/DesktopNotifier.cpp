@@ -1,5 +1,6 @@
 #include "tools/desktop/DesktopNotifier.h"
 
+#include <cstdlib>
 #include <string>
 
 #if QUILLO_HAVE_DBUS
@@ -37,8 +38,19 @@ bool DesktopNotifier::connect() {
     triedConnect_ = true;
     DBusError error;
     dbus_error_init(&error);
-    // A private connection, so that closing it at the end does not disturb anyone else's.
-    DBusConnection* c = dbus_bus_get_private(DBUS_BUS_SESSION, &error);
+    // A private connection, so that closing it at the end does not disturb anyone else's. The
+    // address is read afresh (libdbus keeps the first one it found for the whole process).
+    DBusConnection* c = nullptr;
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) {
+        c = dbus_connection_open_private(address, &error);
+        if (c && !dbus_bus_register(c, &error)) {
+            dbus_connection_close(c);
+            dbus_connection_unref(c);
+            c = nullptr;
+        }
+    } else {
+        c = dbus_bus_get_private(DBUS_BUS_SESSION, &error);
+    }
     if (!c) {
         qe::logInfo("desktop: no session bus (%s); notifications go to the log",
                     dbus_error_is_set(&error) ? error.message : "unknown error");
