@@ -2,7 +2,7 @@
 // host callbacks, clock jumps and kills, checking the game's invariants after every step. See the
 // README's "Reliability" section.
 //
-//   quillo-soak [--seed N | --seeds A-B] [--hours H] [--steps N] [--sim PATH] [--out DIR] [--quiet] [--verbose]
+//   quillo-soak [--seed N | --seeds A-B] [--hours H] [--steps N] [--processes N] [--sim PATH] [--out DIR] [--quiet] [--verbose]
 //
 // Each seed runs in a child process, so that even a crash of the game leaves this process to print
 // the script that reproduces it. Exit status: 0 when every seed passed, 1 when one failed, 2 for bad
@@ -25,6 +25,7 @@
 
 #include "state/DataManager.h"
 #include "state/GameKeys.h"
+#include "tools/soak/ProcessSoak.h"
 #include "tools/soak/Soak.h"
 
 namespace fs = std::filesystem;
@@ -33,11 +34,13 @@ using namespace quillo::soak;
 namespace {
 
 void usage(std::ostream& to) {
-    to << "usage: quillo-soak [--seed N | --seeds A-B] [--hours H] [--steps N] [--sim PATH] [--out DIR] [--quiet] [--verbose]\n"
+    to << "usage: quillo-soak [--seed N | --seeds A-B] [--hours H] [--steps N] [--processes N] [--sim PATH] [--out DIR] [--quiet] [--verbose]\n"
           "  --seed N      the seed of the run (default 1)\n"
           "  --seeds A-B   one run for each seed from A to B\n"
           "  --hours H     game time each run plays as frames (default 3)\n"
           "  --steps N     at most N steps a run (default: no limit)\n"
+          "  --processes N after the in-process run, N real quillo-sim processes on one data\n"
+          "                directory, driven through their input and killed with SIGKILL\n"
           "  --sim PATH    the quillo-sim a reproduction script calls (default: beside this program)\n"
           "  --out DIR     where a failing run's reproduction script is written (default: .)\n"
           "  --quiet       no progress lines\n"
@@ -68,6 +71,8 @@ struct Figures {
     bool ok = false;
     std::uint64_t steps = 0, frames = 0, lives = 0, kills = 0, checks = 0, warnings = 0, errors = 0;
     double gameSeconds = 0, slept = 0, sleptBack = 0, realSeconds = 0;
+    // The process soak's.
+    std::uint64_t processes = 0, processKills = 0, compared = 0, lost = 0;
 };
 
 void writeFigures(const fs::path& file, const SoakResult& r, double realSeconds) {
@@ -96,7 +101,7 @@ std::string describeStatus(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::uint64_t first = 1, last = 1, steps = 0;
+    std::uint64_t first = 1, last = 1, steps = 0, processes = 0;
     double hours = 3.0;
     std::string simulator = besideMe("quillo-sim").string();
     fs::path outDir = ".";
@@ -127,6 +132,8 @@ int main(int argc, char** argv) {
             if (v.empty() || *end != '\0' || !(hours >= 0) || hours > 1e6) return usageError("--hours needs a number of hours");
         } else if (arg == "--steps") {
             if (!parseUnsigned(value(), steps)) return usageError("--steps needs a whole number");
+        } else if (arg == "--processes") {
+            if (!parseUnsigned(value(), processes) || processes > 100000) return usageError("--processes needs a whole number");
         } else if (arg == "--sim") {
             simulator = value();
             if (simulator.empty()) return usageError("--sim needs a path");
@@ -220,6 +227,43 @@ int main(int argc, char** argv) {
                         figures.slept / 3600, figures.sleptBack / 3600, static_cast<unsigned long long>(figures.checks),
                         figures.realSeconds);
         }
+        if (passed && processes > 0) {
+            ProcessSoakOptions p;
+            p.seed = seed;
+            p.lives = static_cast<int>(processes);
+            p.simulator = simulator;
+            p.dataDirectory = fs::path(scratch) / "processes";
+            ProcessSoakResult r = runProcessSoak(p);
+            total.processes += r.lives.size();
+            total.processKills += r.idleKills + r.busyKills + r.launchKills;
+            total.compared += r.valuesCompared;
+            total.lost += r.valuesLost;
+            std::printf("seed %llu processes: %s; %zu processes, %llu steps, killed %llu idle, %llu mid-command and %llu "
+                        "mid-launch, %llu quits; %llu stored values compared after kills, %llu lost\n",
+                        static_cast<unsigned long long>(seed), r.ok ? "passed" : "FAILED", r.lives.size(),
+                        static_cast<unsigned long long>(r.steps), static_cast<unsigned long long>(r.idleKills),
+                        static_cast<unsigned long long>(r.busyKills), static_cast<unsigned long long>(r.launchKills),
+                        static_cast<unsigned long long>(r.quits), static_cast<unsigned long long>(r.valuesCompared),
+                        static_cast<unsigned long long>(r.valuesLost));
+            if (!r.ok) {
+                ++failures;
+                SoakResult replay;
+                replay.ok = false;
+                replay.failure = r.failure;
+                replay.lives = r.lives;
+                replay.steps = r.steps;
+                std::string script = reproductionScript(replay, options, simulator);
+                std::error_code ec;
+                fs::create_directories(outDir, ec);
+                fs::path file = outDir / ("quillo-soak-processes-seed-" + std::to_string(seed) + ".sh");
+                std::ofstream(file) << script;
+                std::printf("seed %llu processes FAILED: %s\n%sreproduce with: sh %s\n%s",
+                            static_cast<unsigned long long>(seed), r.failure.c_str(), r.lastError.c_str(), file.c_str(),
+                            script.c_str());
+                std::fflush(stdout);
+                continue;
+            }
+        }
         if (!passed) {
             ++failures;
             SoakResult replay;
@@ -251,6 +295,12 @@ int main(int argc, char** argv) {
                     static_cast<unsigned long long>(total.lives), static_cast<unsigned long long>(total.kills),
                     total.slept / 3600, total.sleptBack / 3600, static_cast<unsigned long long>(total.checks),
                     total.realSeconds);
+        if (processes > 0)
+            std::printf("all %llu seeds, processes: %llu processes, %llu killed, %llu stored values compared after "
+                        "kills, %llu lost\n",
+                        static_cast<unsigned long long>(last - first + 1), static_cast<unsigned long long>(total.processes),
+                        static_cast<unsigned long long>(total.processKills), static_cast<unsigned long long>(total.compared),
+                        static_cast<unsigned long long>(total.lost));
     }
     return failures ? 1 : 0;
 }

@@ -1,0 +1,91 @@
+// The process soak: real quillo-sim processes driven through their input and killed with SIGKILL
+// while idle, in the middle of a command and during the launch; nothing they stored may be lost.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "state/DataManager.h"
+#include "tools/soak/ProcessSoak.h"
+
+namespace fs = std::filesystem;
+using namespace quillo::soak;
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kLives = 10;
+#else
+constexpr int kLives = 30;
+#endif
+
+class ProcessSoak : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("quillo-process-soak-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(dir_);
+    }
+    fs::path dir_;
+};
+
+TEST_F(ProcessSoak, KilledProcessesLoseNothingTheyStored) {
+    ProcessSoakOptions options;
+    options.seed = 1;
+    options.lives = kLives;
+    options.simulator = QUILLO_BIN_DIR "/quillo-sim";
+    options.dataDirectory = dir_ / "data";
+    ProcessSoakResult result = runProcessSoak(options);
+    ASSERT_TRUE(result.ok) << result.failure << "\n" << result.lastError;
+    EXPECT_EQ(result.lives.size(), static_cast<std::size_t>(kLives));
+    EXPECT_GT(result.idleKills, 0u);
+    EXPECT_GT(result.busyKills + result.launchKills, 0u);
+    EXPECT_GT(result.valuesCompared, 0u);
+    EXPECT_EQ(result.valuesLost, 0u);
+    std::printf("process soak: %zu processes, %llu steps, killed %llu idle, %llu mid-command, %llu mid-launch; "
+                "%llu values compared after kills, %llu lost\n",
+                result.lives.size(), static_cast<unsigned long long>(result.steps),
+                static_cast<unsigned long long>(result.idleKills), static_cast<unsigned long long>(result.busyKills),
+                static_cast<unsigned long long>(result.launchKills),
+                static_cast<unsigned long long>(result.valuesCompared),
+                static_cast<unsigned long long>(result.valuesLost));
+}
+
+TEST_F(ProcessSoak, AValueDumpedButNeverSavedIsReportedLost) {
+    // A stand-in for the game that reports a launched game's store it never writes to disk.
+    std::string dump = "{";
+    for (const char* key : {"kLevelPet", "kPerSleep", "kPerBan", "kPerBuon", "kPerVesinh", "kPerNo", "kSoXu"})
+        dump += std::string(dump.size() > 1 ? "," : "") + "\"" + key + "\":\"" + DataManager::encodeValue(key, "5") + "\"";
+    dump += "}";
+    const fs::path fake = dir_ / "forgetful-sim";
+    std::ofstream(fake) << "#!/bin/sh\n"
+                           "while read -r line; do\n"
+                           "  case \"$line\" in\n"
+                           "    'dump store --raw') echo '"
+                        << dump
+                        << "' ;;\n"
+                           "    'dump tree') echo null ;;\n"
+                           "    quit) exit 0 ;;\n"
+                           "  esac\n"
+                           "done\n";
+    fs::permissions(fake, fs::perms::owner_all);
+    ProcessSoakOptions options;
+    options.seed = 3;
+    options.lives = 5;
+    options.simulator = fake;
+    options.dataDirectory = dir_ / "data";
+    ProcessSoakResult result = runProcessSoak(options);
+    ASSERT_FALSE(result.ok);
+    EXPECT_NE(result.failure.find("\"kLevelPet\" is lost"), std::string::npos) << result.failure;
+    EXPECT_GE(result.valuesLost, 1u);
+}
+
+}  // namespace
