@@ -7,6 +7,9 @@
 #
 #   xvfb_play.sh BIN_DIR OUT_DIR
 #
+# With QUILLO_PLAY_TIME=FILE the game runs under /usr/bin/time -v (FILE gets its peak memory), and
+# with QUILLO_PLAY_ROOMS=1 it also visits the other three rooms (see xvfb_session.sh).
+#
 # Exit status: 0 passed, 1 failed, 77 skipped (no xvfb-run, xauth or xdotool; or the game does not
 # build the screens yet).
 set -u

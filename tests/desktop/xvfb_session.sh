@@ -4,9 +4,15 @@ set -u
 bin=$QUILLO_PLAY_BIN
 out=$QUILLO_PLAY_OUT
 
+# QUILLO_PLAY_TIME=FILE runs the game under /usr/bin/time -v into FILE (peak memory);
+# QUILLO_PLAY_ROOMS=1 also walks through the kitchen, bathroom and bedroom and back before the
+# screenshot.
+timer=()
+if [ -n "${QUILLO_PLAY_TIME:-}" ]; then timer=(/usr/bin/time -v -o "$QUILLO_PLAY_TIME"); fi
+
 # A 320 x 568 window: one window point is two design points, origin at the top left.
-"$bin/quillo" --data "$QUILLO_PLAY_DATA" --window 320x568 --no-vsync --screenshot "$out/living-room.png" \
-  2>"$out/quillo.log" &
+"${timer[@]}" "$bin/quillo" --data "$QUILLO_PLAY_DATA" --window 320x568 --no-vsync \
+  --screenshot "$out/living-room.png" 2>"$out/quillo.log" &
 game=$!
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quillo$' | head -n 1)
@@ -32,6 +38,12 @@ click 320 288             # OK under the name
 sleep 1.5                 # the year panel slides in
 click 320 250             # OK under the year
 sleep 3                   # the fade through white into the living room
+if [ "${QUILLO_PLAY_ROOMS:-0}" = 1 ]; then
+  for x in 243 397 550 90; do  # the room buttons along the bottom: kitchen, bathroom, bedroom, living room
+    click "$x" 80
+    sleep 2.5
+  done
+fi
 xdotool key F12           # screenshot of the window
 sleep 1
 xdotool key Escape        # the back key: the desktop host quits in the living room
