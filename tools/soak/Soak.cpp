@@ -313,7 +313,10 @@ SoakResult runSoak(const SoakOptions& options) {
             }
             if (result.gameSeconds >= goal || result.steps >= options.maxSteps) break;
 
-            Step step = monkey.next(viewOf(*simulator));
+            GameView view = viewOf(*simulator);
+            result.targetsSeen += view.targets.size();
+            for (const Target& t : view.targets) result.targetsNamed += t.press.empty() ? 0 : 1;
+            Step step = monkey.next(view);
             line = step.line;
         }
         clockAtKill = simulator->backend().clock().now();

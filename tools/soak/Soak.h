@@ -64,6 +64,8 @@ struct SoakResult {
     // Steps by what was on the screen after them: the running scene's class, and the class of each
     // of its direct children that is a screen of its own (a dialog layer), as "Scene/Dialog".
     std::map<std::string, std::uint64_t> screens;
+    std::uint64_t targetsSeen = 0;   // touchable widgets on the screen, summed over the steps
+    std::uint64_t targetsNamed = 0;  // of those, the ones `press` can name
     std::uint64_t logWarnings = 0, logErrors = 0;
     std::vector<std::string> lastLogLines;  // the game's last log lines, for a failure report
 };

@@ -190,7 +190,8 @@ int main(int argc, char** argv) {
                 for (const auto& [name, n] : result.commands) std::cout << " " << name << " " << n << ";";
                 std::cout << "\nseed " << seed << " steps by screen:";
                 for (const auto& [name, n] : result.screens) std::cout << " " << name << " " << n << ";";
-                std::cout << "\n";
+                std::cout << "\nseed " << seed << " touchable widgets on the screen, summed over the steps: "
+                          << result.targetsSeen << " (" << result.targetsNamed << " pressable by name)\n";
             }
             if (!result.ok && !result.lastLogLines.empty()) {
                 std::cerr << "quillo-soak: the game's last log lines:\n";
