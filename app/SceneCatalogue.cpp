@@ -12,6 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "rooms/Room1.h"
+#include "rooms/Room2.h"
+#include "rooms/Room3.h"
 #include "rooms/Room4.h"
 
 namespace {
@@ -28,6 +30,8 @@ struct ReaderEntry {
 const ReaderEntry kReaders[] = {
     {"AlertReader", &GameReader<Alert>::getInstance},
     {"Room1Reader", &GameReader<Room1>::getInstance},
+    {"Room2Reader", &GameReader<Room2>::getInstance},
+    {"Room3Reader", &GameReader<Room3>::getInstance},
     {"Room4Reader", &GameReader<Room4>::getInstance},
     {"InforVCReader", &GameReader<InforVC>::getInstance},
     {"LoadingSceneReader", &GameReader<LoadingScene>::getInstance},

@@ -1,24 +1,3 @@
 #include "rooms/Room1.h"
 
-#include "engine/core/Log.h"
-#include "engine/ui/Text.h"
-#include "state/DataManager.h"
-#include "state/GameKeys.h"
-#include "state/KyLib.h"
-
-void Room1::didLoadFromCSB() {
-    ++didLoadCount_;
-    setContentSize(KyLib::getSizeScreen());
-    auto* name = dynamic_cast<qe::ui::Text*>(getChildByName("lbName"));
-    if (!name) {
-        qe::logWarning("layout \"%s\": no text \"lbName\"", kLayoutFile.data());
-        return;
-    }
-    name->setString(DataManager::getInstance()->getStringWithKey(keys::kNamePet));
-}
-
-void Room1::onEnter() {
-    qe::Scene::onEnter();
-    KyLib::roomID = kRoomNumber;
-    KyLib::numCall_Clothes_ID = 1;
-}
+// Everything the living room does is the shared frame; its differences are its definition.

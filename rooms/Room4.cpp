@@ -1,24 +1,43 @@
 #include "rooms/Room4.h"
 
 #include "engine/core/Log.h"
-#include "engine/ui/Text.h"
+#include "pet/PetAnimation.h"
+#include "pet/PetPerCent.h"
 #include "state/DataManager.h"
 #include "state/GameKeys.h"
-#include "state/KyLib.h"
 
-void Room4::didLoadFromCSB() {
-    ++didLoadCount_;
-    setContentSize(KyLib::getSizeScreen());
-    auto* name = dynamic_cast<qe::ui::Text*>(getChildByName("lbName"));
-    if (!name) {
-        qe::logWarning("layout \"%s\": no text \"lbName\"", kLayoutFile.data());
-        return;
-    }
-    name->setString(DataManager::getInstance()->getStringWithKey(keys::kNamePet));
+namespace {
+
+bool asleep() { return DataManager::getInstance()->getBoolWithKey(keys::kPetIsSleep); }
+
+}  // namespace
+
+qe::ui::Widget::ClickCallback Room4::roomHandler(std::string_view name) {
+    if (name == "goSleep") return [this](qe::Ref* sender) { goSleep(sender); };
+    if (name == "unSleep") return [this](qe::Ref* sender) { unSleep(sender); };
+    return {};
 }
 
-void Room4::onEnter() {
-    qe::Scene::onEnter();
-    KyLib::roomID = kRoomNumber;
-    KyLib::numCall_Clothes_ID = 1;
+void Room4::goSleep(qe::Ref*) { qe::logInfo("room 4: goSleep: the lamp is not in this build yet; nothing happens"); }
+
+void Room4::unSleep(qe::Ref*) {
+    qe::logInfo("room 4: unSleep: the wake-up pill is not in this build yet; nothing happens");
 }
+
+void Room4::setSleepHintVisible(bool visible) {
+    if (qe::Node* hint = dialogs::findDescendant(this, "gay2")) hint->setVisible(visible);
+}
+
+void Room4::showSleeping() {
+    PetAnimation* pet = PetAnimation::createNgu("ngu_ngu", true);
+    shownList().show(pet, *this, PetAnimationList::roomPosition(definition().petOffsetY), kZPet);
+}
+
+bool Room4::canListen() const { return !asleep(); }
+
+bool Room4::isPetBusy() const {
+    // The sleeping pet's own touch reaction comes with the lamp; until then it sleeps on untouched.
+    return asleep() && PetPerCent::getInstance()->getPerSleep() < kAwakeFrom;
+}
+
+void Room4::beforeLeavingForRoom() { DataManager::getInstance()->setBoolWithKey(keys::kPetIsSleep, false); }

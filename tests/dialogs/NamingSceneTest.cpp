@@ -300,7 +300,8 @@ TEST_F(NamingSceneTest, ConfirmingTheYearStoresItAndFadesIntoTheLivingRoom) {
     EXPECT_EQ(data().getStringWithKey(keys::kAgePet), "1999");
     EXPECT_TRUE(data().getBoolWithKey(keys::kisAddAge));
     EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"fx_button.mp3"});
-    EXPECT_EQ(reports(), (std::vector<std::vector<std::string>>{{"Nhập Tuổi", "1999", "1999"}}));
+    // The living room reports its screen name when its layout is loaded, just before the year.
+    EXPECT_EQ(reports(), (std::vector<std::vector<std::string>>{{"Room 1", "", ""}, {"Nhập Tuổi", "1999", "1999"}}));
     auto* transition = dynamic_cast<qe::TransitionScene*>(director().getRunningScene());
     ASSERT_NE(transition, nullptr) << "a fade, not a cut";
     EXPECT_STREQ(transition->className(), "TransitionFade");
@@ -310,7 +311,7 @@ TEST_F(NamingSceneTest, ConfirmingTheYearStoresItAndFadesIntoTheLivingRoom) {
     scene_->onOk(nullptr);
     run(0.7f);
     EXPECT_STREQ(director().getRunningScene()->className(), "Room1");
-    EXPECT_EQ(reports().size(), 1u);
+    EXPECT_EQ(reports().size(), 2u);
     EXPECT_EQ(qe::SpriteFrameCache::getInstance().getSpriteFrameByName("AddNameVC_Panel.png"), nullptr)
         << "the atlas is removed when the scene leaves";
 }

@@ -1,0 +1,24 @@
+#include "rooms/Room3.h"
+
+#include "engine/core/Log.h"
+#include "state/DataManager.h"
+#include "state/GameKeys.h"
+
+namespace {
+
+bool bathOpen() { return DataManager::getInstance()->getBoolWithKey(keys::isGoTam); }
+
+}  // namespace
+
+qe::ui::Widget::ClickCallback Room3::roomHandler(std::string_view name) {
+    if (name == "goTam") return [this](qe::Ref* sender) { goTam(sender); };
+    return {};
+}
+
+void Room3::goTam(qe::Ref*) { qe::logInfo("room 3: goTam: the bath is not in this build yet; nothing happens"); }
+
+bool Room3::canListen() const { return !bathOpen(); }
+
+bool Room3::mayOpenDialog() const { return !bathOpen(); }
+
+void Room3::beforeLeavingForRoom() { DataManager::getInstance()->setBoolWithKey(keys::isGoTam, false); }

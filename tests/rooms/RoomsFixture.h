@@ -1,0 +1,277 @@
+#pragma once
+
+// Every room test starts with a fresh director on the 640 x 1136 design screen at 120 frames a
+// second, a store of its own in a temporary directory with the first-run defaults and every need
+// comfortable, a virtual wall clock (UTC), the built assets on the game's search paths with the
+// four room atlases loaded (the loading scene has done that by the time a room opens), the game's
+// readers registered, a recording host bridge and a recording audio device. Helpers open a room,
+// touch the screen, run frames the way the backend does and read what went to the host and the
+// speakers.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/SceneCatalogue.h"
+#include "assets/SearchPaths.h"
+#include "dialogs/LayoutLookup.h"
+#include "engine/anim/GAFAsset.h"
+#include "engine/asset/FileUtils.h"
+#include "engine/asset/SpriteFrameCache.h"
+#include "engine/asset/TextureCache.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Clock.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/layout/CSLoader.h"
+#include "engine/layout/ReaderRegistry.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TransitionScene.h"
+#include "engine/store/SettingsStore.h"
+#include "host/HostBridge.h"
+#include "host/RecordingHost.h"
+#include "pet/PetPerCent.h"
+#include "rooms/RoomBase.h"
+#include "state/DataManager.h"
+#include "state/GameKeys.h"
+#include "state/KyLib.h"
+#include "state/KySoundManager.h"
+#include "state/ZoDate.h"
+
+namespace roomtest {
+
+inline constexpr float kFrame = 1.0f / 120.0f;
+inline constexpr const char* kRoomAtlases[] = {"Pet2_Button.plist", "Pet2_R2.plist", "Pet2_R3_1.plist", "Pet2_R4.plist"};
+
+// The custom events posted, in order, among the names listened to.
+class EventLog {
+public:
+    void listen(const std::vector<std::string>& names) {
+        for (const std::string& name : names)
+            qe::Director::getInstance().getEventDispatcher().addCustomEventListener(
+                name, [this](qe::EventCustom* e) { posted.push_back(e->getEventName()); });
+    }
+    int count(const std::string& name) const {
+        int n = 0;
+        for (const std::string& p : posted) n += p == name;
+        return n;
+    }
+    std::vector<std::string> posted;
+};
+
+class RoomsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* tz = std::getenv("TZ");
+        hadTz_ = tz != nullptr;
+        if (hadTz_) oldTz_ = tz;
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillo-rooms-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        resetDirector();
+        qe::SettingsStore::openShared(dir_);
+        clock_ = std::make_shared<qe::VirtualClock>(1780000000);
+        previousClock_ = qe::Clock::install(clock_);
+        DataManager::resetInstance();
+        GameKeys::writeFirstRunDefaults();
+        KyLib::resetRunTimeFlags();
+        host_ = std::make_shared<RecordingHost>();
+        previousHost_ = HostBridge::install(host_);
+        qe::AudioEngine::getInstance().reset();
+        KySoundManager::getInstance()->stopAllKySound();
+
+        qe::FileUtils& files = qe::FileUtils::getInstance();
+        savedRoot_ = files.resourceRoot();
+        savedPaths_ = files.getSearchPaths();
+        files.setResourceRoot(QUILLO_ASSET_ROOT);
+        files.setSearchPaths({quillo::assets::kSearchDirectories.begin(), quillo::assets::kSearchDirectories.end()});
+        for (const char* atlas : kRoomAtlases)
+            ASSERT_TRUE(qe::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas)) << atlas;
+        SceneCatalogue::registerReaders();
+
+        // Every need comfortable unless a test says otherwise.
+        for (PetPerCent::Need n : {PetPerCent::Need::Sleep, PetPerCent::Need::Ban, PetPerCent::Need::Buon,
+                                   PetPerCent::Need::Vesinh, PetPerCent::Need::No})
+            setNeed(n, 80.0);
+        host_->clear();
+    }
+
+    void TearDown() override {
+        qe::Director::reset();
+        KySoundManager::getInstance()->stopAllKySound();
+        qe::SpriteFrameCache::getInstance().removeSpriteFrames();
+        qe::ReaderRegistry::clear();
+        qe::CSLoader::purgeCache();
+        qe::GAFAsset::purgeCache();
+        qe::TextureCache::getInstance().removeAllTextures();
+        qe::AudioEngine::getInstance().reset();
+        HostBridge::install(previousHost_);
+        DataManager::resetInstance();
+        qe::Clock::install(previousClock_);
+        qe::SettingsStore::closeShared();
+        qe::FileUtils& files = qe::FileUtils::getInstance();
+        files.setResourceRoot(savedRoot_);
+        files.setSearchPaths(savedPaths_);
+        std::filesystem::remove_all(dir_);
+        if (hadTz_)
+            ::setenv("TZ", oldTz_.c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+
+    static void resetDirector() {
+        qe::Director::reset();
+        qe::Director& director = qe::Director::getInstance();
+        director.setFrameSize({640, 1136});
+        director.setDesignResolutionSize(640, 1136, qe::ResolutionPolicy::FixedHeight);
+        director.setAnimationInterval(kFrame);
+    }
+
+    static qe::Director& director() { return qe::Director::getInstance(); }
+    static DataManager& data() { return *DataManager::getInstance(); }
+    static PetPerCent& pet() { return *PetPerCent::getInstance(); }
+
+    // --- the store --------------------------------------------------------------------------------
+    static const char* percentKey(PetPerCent::Need n) {
+        switch (n) {
+            case PetPerCent::Need::Sleep: return keys::kPerSleep;
+            case PetPerCent::Need::Ban: return keys::kPerBan;
+            case PetPerCent::Need::Buon: return keys::kPerBuon;
+            case PetPerCent::Need::Vesinh: return keys::kPerVesinh;
+            default: return keys::kPerNo;
+        }
+    }
+    static const char* dateKey(PetPerCent::Need n) {
+        switch (n) {
+            case PetPerCent::Need::Sleep: return keys::kDateSleep;
+            case PetPerCent::Need::Ban: return keys::kDateBan;
+            case PetPerCent::Need::Buon: return keys::kDateBuon;
+            case PetPerCent::Need::Vesinh: return keys::kDateVesinh;
+            default: return keys::kDateNo;
+        }
+    }
+    // Stores a need as it is now.
+    static void setNeed(PetPerCent::Need n, double value) {
+        data().setFLoatWithKey(percentKey(n), value);
+        data().setDateWithKey(dateKey(n), ZoDate::getCurrentDate());
+    }
+    static double storedNeed(PetPerCent::Need n) { return data().getFloatWithKey(percentKey(n)); }
+
+    // --- frames -----------------------------------------------------------------------------------
+    void frame() {
+        clock_->advance(kFrame);
+        director().drawFrame(kFrame, nullptr);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+    void run(float seconds) { frames(static_cast<int>(std::lround(seconds / kFrame))); }
+
+    // --- rooms ------------------------------------------------------------------------------------
+    // Room `number` built from its layout and running (entered, its entering transition finished).
+    RoomBase* openRoom(int number) {
+        qe::Scene* scene = SceneCatalogue::createScene(RoomBase::roomLayoutFile(number));
+        auto* room = dynamic_cast<RoomBase*>(scene);
+        EXPECT_NE(room, nullptr) << number;
+        if (!room) return nullptr;
+        director().runWithScene(room);
+        frame();
+        return room;
+    }
+    static RoomBase* runningRoom() { return dynamic_cast<RoomBase*>(director().getRunningScene()); }
+    // Runs frames until a room (not a transition) is in front; at most `limit` seconds.
+    RoomBase* settle(float limit = 2.0f) {
+        for (int i = 0; i < static_cast<int>(limit / kFrame); ++i) {
+            if (RoomBase* room = runningRoom()) return room;
+            frame();
+        }
+        return runningRoom();
+    }
+
+    template <typename T = qe::Node>
+    static T* find(const qe::Node* root, std::string_view name) {
+        return dynamic_cast<T*>(dialogs::findDescendant(root, name));
+    }
+
+    // --- touches ----------------------------------------------------------------------------------
+    static void down(qe::Vec2 p) { director().getEventDispatcher().touchBegan(1, p); }
+    static void move(qe::Vec2 p) { director().getEventDispatcher().touchMoved(1, p); }
+    static void up(qe::Vec2 p) { director().getEventDispatcher().touchEnded(1, p); }
+    static qe::Vec2 centreOf(const qe::Rect& r) { return {r.midX(), r.midY()}; }
+    static qe::Vec2 centreOf(const qe::Node* node) {
+        const qe::Size& s = node->getContentSize();
+        return node->convertToWorldSpace({s.width * 0.5f, s.height * 0.5f});
+    }
+    // A tap on a node (a button), delivered and followed by one frame.
+    void tapNode(const qe::Node* node) {
+        ASSERT_NE(node, nullptr);
+        const qe::Vec2 at = centreOf(node);
+        down(at);
+        up(at);
+        frame();
+    }
+    // A touch that starts a tickle: down beside the pet (a touch beginning on it would slap), a
+    // first move onto the slap zone, a move 7 points on.
+    void startTickle(RoomBase& room) {
+        const qe::Rect& zone = room.touchZones().leftSlap;
+        const qe::Vec2 at = centreOf(zone);
+        down({zone.minX() - 20, at.y});
+        move(at);
+        move(at + qe::Vec2{RoomBase::kTickleMinMove, 0});
+    }
+    // A point of the leg zone below the slap zones.
+    static qe::Vec2 legPoint(const qe::Rect& leg) { return {leg.midX(), leg.minY() + 0.6f * leg.size.height}; }
+
+    // --- what the game did ------------------------------------------------------------------------
+    // The host's listening calls since the last take: "start" or "stop" each.
+    std::vector<std::string> listening() {
+        std::vector<std::string> out;
+        for (const HostCall& call : host_->takeCalls()) {
+            if (call.method == HostMethodId::StartRecord) out.push_back("start");
+            if (call.method == HostMethodId::StopRecord) out.push_back("stop");
+        }
+        return out;
+    }
+    // The effects started since the last take, by file name.
+    static std::vector<std::string> playedEffects() {
+        std::vector<std::string> files;
+        if (qe::RecordingAudioBackend* rec = qe::AudioEngine::getInstance().recorder())
+            for (const qe::AudioRecord& r : rec->take())
+                if (r.kind == qe::AudioRecord::Kind::PlayEffect)
+                    files.push_back(std::filesystem::path(r.file).filename().string());
+        return files;
+    }
+    static bool contains(const std::vector<std::string>& list, const std::string& item) {
+        for (const std::string& s : list)
+            if (s == item) return true;
+        return false;
+    }
+    // The name of the pet animation on top.
+    static std::string petAnimation(const RoomBase& room) {
+        const PetAnimation* pet = room.shownAnimations().back();
+        return pet ? pet->getAnimationName() : "";
+    }
+
+    std::filesystem::path dir_;
+    std::shared_ptr<qe::VirtualClock> clock_;
+    std::shared_ptr<qe::Clock> previousClock_;
+    std::shared_ptr<RecordingHost> host_;
+    std::shared_ptr<HostBridge> previousHost_;
+    std::filesystem::path savedRoot_;
+    std::vector<std::string> savedPaths_;
+    std::string oldTz_;
+    bool hadTz_ = false;
+};
+
+}  // namespace roomtest
