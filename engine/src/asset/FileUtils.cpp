@@ -53,7 +53,7 @@ std::string FileUtils::lookUp(const std::string& filename) const {
     return {};
 }
 
-std::string FileUtils::fullPathForFilename(std::string_view filename) const {
+std::string FileUtils::findFullPath(std::string_view filename) const {
     if (filename.empty()) return {};
     std::string key(filename);
     {
@@ -61,11 +61,19 @@ std::string FileUtils::fullPathForFilename(std::string_view filename) const {
         if (auto it = found_.find(key); it != found_.end()) return it->second;
     }
     std::string path = lookUp(key);
-    std::lock_guard lock(cacheMutex_);
     if (!path.empty()) {
+        std::lock_guard lock(cacheMutex_);
         found_.emplace(std::move(key), path);
-    } else if (popupNotify_ && reportedMissing_.insert(key).second) {
-        logWarning("file not found: %s", key.c_str());
+    }
+    return path;
+}
+
+std::string FileUtils::fullPathForFilename(std::string_view filename) const {
+    std::string path = findFullPath(filename);
+    if (path.empty() && !filename.empty() && popupNotify_) {
+        std::lock_guard lock(cacheMutex_);
+        if (reportedMissing_.emplace(filename).second)
+            logWarning("file not found: %.*s", static_cast<int>(filename.size()), filename.data());
     }
     return path;
 }

@@ -18,14 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Resolves quietly: the cache logs misses itself, once, naming the atlas.
-std::string resolveQuietly(std::string_view file) {
-    FileUtils& files = FileUtils::getInstance();
-    const bool notify = files.isPopupNotify();
-    files.setPopupNotify(false);
-    std::string path = files.fullPathForFilename(file);
-    files.setPopupNotify(notify);
-    return path;
-}
+std::string resolveQuietly(std::string_view file) { return FileUtils::getInstance().findFullPath(file); }
 
 struct ParsedFrame {
     std::string name;

@@ -113,14 +113,7 @@ struct TextureCache::Impl {
 
     // The key a name is cached under; empty when the file is nowhere. Quiet: the caller logs a
     // miss in its own words, so a missing picture gives one line, not two.
-    static std::string resolve(std::string_view file) {
-        FileUtils& files = FileUtils::getInstance();
-        const bool notify = files.isPopupNotify();
-        files.setPopupNotify(false);
-        std::string path = files.fullPathForFilename(file);
-        files.setPopupNotify(notify);
-        return path;
-    }
+    static std::string resolve(std::string_view file) { return FileUtils::getInstance().findFullPath(file); }
 };
 
 TextureCache& TextureCache::getInstance() {

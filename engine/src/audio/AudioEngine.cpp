@@ -117,11 +117,7 @@ void AudioEngine::reset() {
 
 std::string AudioEngine::resolve(std::string_view file) {
     // FileUtils would log its own miss as well; the engine logs one line per sound name instead.
-    FileUtils& files = FileUtils::getInstance();
-    const bool notify = files.isPopupNotify();
-    files.setPopupNotify(false);
-    std::string path = files.fullPathForFilename(file);
-    files.setPopupNotify(notify);
+    std::string path = FileUtils::getInstance().findFullPath(file);
     if (path.empty() && reportedMissing_.find(file) == reportedMissing_.end()) {
         reportedMissing_.emplace(file);
         logWarning("audio: sound file not found: \"%.*s\"", static_cast<int>(file.size()), file.data());

@@ -32,6 +32,8 @@ public:
     // The full path of the first match, or empty when the file is nowhere. A miss is logged once
     // per name unless the pop-up notice is off (the name is just the engine's legacy term).
     std::string fullPathForFilename(std::string_view filename) const;
+    // The same look-up without the log line, for callers that report a miss in their own words.
+    std::string findFullPath(std::string_view filename) const;
     // Forgets the remembered look-ups (for a file that appeared or moved while running).
     void purgeCachedEntries();
     bool isFileExist(std::string_view filename) const { return !fullPathForFilename(filename).empty(); }
