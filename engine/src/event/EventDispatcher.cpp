@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
+#include "scene/DrawingOrder.h"
 
 namespace qe {
 
@@ -23,11 +24,7 @@ EventListenerCustom* EventListenerCustom::create(std::string eventName, std::fun
 
 namespace {
 
-// Siblings are drawn by local z-order, equal z-orders in order of arrival (as Node sorts them).
-bool drawsBefore(const Node* a, const Node* b) {
-    if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
-    return a->orderOfArrival() < b->orderOfArrival();
-}
+using scene_detail::drawsBefore;
 
 // Walks the tree under `node` in drawing order (children with negative z, the node, the other
 // children) and numbers each node found in `index`, from `counter` up. Returns false once every
@@ -358,13 +355,12 @@ using TouchCallback = std::function<void(Touch*, Event*)> EventListenerTouchOneB
 
 }  // namespace
 
-void EventDispatcher::deliverClaimed(int id, Vec2 location, int phase) {
+void EventDispatcher::deliverClaimed(int id, Vec2 location, EventTouch::Phase phase) {
     auto t = impl_->touches.find(id);
     if (t == impl_->touches.end()) return;
     RefPtr<Touch> touch = t->second;
     touch->moveTo(location);
-    auto ph = static_cast<EventTouch::Phase>(phase);
-    bool finished = ph != EventTouch::Phase::Moved;
+    bool finished = phase != EventTouch::Phase::Moved;
     std::vector<RefPtr<EventListener>> claimants;
     if (auto c = impl_->claims.find(id); c != impl_->claims.end()) {
         claimants = c->second;
@@ -375,12 +371,12 @@ void EventDispatcher::deliverClaimed(int id, Vec2 location, int phase) {
         // While input is off, moves are dropped and a finished touch reaches its claimants as a
         // cancel: they must not act on it, but must not be left holding it either.
         if (!finished) return;
-        ph = EventTouch::Phase::Cancelled;
+        phase = EventTouch::Phase::Cancelled;
     }
-    TouchCallback member = ph == EventTouch::Phase::Moved   ? &EventListenerTouchOneByOne::onTouchMoved
-                           : ph == EventTouch::Phase::Ended ? &EventListenerTouchOneByOne::onTouchEnded
-                                                            : &EventListenerTouchOneByOne::onTouchCancelled;
-    EventTouch event(ph);
+    TouchCallback member = phase == EventTouch::Phase::Moved   ? &EventListenerTouchOneByOne::onTouchMoved
+                           : phase == EventTouch::Phase::Ended ? &EventListenerTouchOneByOne::onTouchEnded
+                                                               : &EventListenerTouchOneByOne::onTouchCancelled;
+    EventTouch event(phase);
     for (auto& l : claimants) {
         auto* listener = static_cast<EventListenerTouchOneByOne*>(l.get());
         if (!isLive(*listener) || !(listener->*member)) continue;
@@ -391,15 +387,15 @@ void EventDispatcher::deliverClaimed(int id, Vec2 location, int phase) {
 }
 
 void EventDispatcher::touchMoved(int id, Vec2 location) {
-    deliverClaimed(id, location, static_cast<int>(EventTouch::Phase::Moved));
+    deliverClaimed(id, location, EventTouch::Phase::Moved);
 }
 
 void EventDispatcher::touchEnded(int id, Vec2 location) {
-    deliverClaimed(id, location, static_cast<int>(EventTouch::Phase::Ended));
+    deliverClaimed(id, location, EventTouch::Phase::Ended);
 }
 
 void EventDispatcher::touchCancelled(int id, Vec2 location) {
-    deliverClaimed(id, location, static_cast<int>(EventTouch::Phase::Cancelled));
+    deliverClaimed(id, location, EventTouch::Phase::Cancelled);
 }
 
 void EventDispatcher::keyPressed(KeyCode code) {

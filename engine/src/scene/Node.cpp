@@ -11,20 +11,18 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
+#include "scene/DrawingOrder.h"
 
 namespace qe {
 namespace {
+
+using scene_detail::drawsBefore;
 
 // Global arrival counter: siblings with equal z keep the order in which they were added or
 // reordered, and the event dispatcher can compare any two nodes' drawing order.
 std::uint64_t nextArrival() {
     static std::uint64_t counter = 0;
     return ++counter;
-}
-
-bool drawsBefore(const Node* a, const Node* b) {
-    if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
-    return a->orderOfArrival() < b->orderOfArrival();
 }
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;

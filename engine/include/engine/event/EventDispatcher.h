@@ -52,7 +52,7 @@ public:
     std::size_t listenerCount() const;
 
 private:
-    void deliverClaimed(int id, Vec2 location, int phase);
+    void deliverClaimed(int id, Vec2 location, EventTouch::Phase phase);
 
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -223,11 +223,11 @@ protected:
         node->autorelease();
         return node;
     }
-    // Children of a layout-built class that the loader fills.
-    void insertChild(Node* child, int z);
-    void markTransformDirty() { transformDirty_ = true; }
 
 private:
+    // What every addChild comes down to: refuses a null child, one with a parent or an ancestor of
+    // this node (one log line), else retains it and enters it when this node runs.
+    void insertChild(Node* child, int z);
     void detachChild(std::size_t index, bool cleanup);
     void setParent(Node* parent) { parent_ = parent; }
     void updateCascadeOpacity();
