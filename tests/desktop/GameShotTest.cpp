@@ -6,6 +6,7 @@
 // missing.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,16 @@ Node* findByClass(Node* root, std::string_view className) {
     for (Node* child : root->getChildren())
         if (Node* found = findByClass(child, className)) return found;
     return nullptr;
+}
+
+void forEachOfClass(Node* root, std::string_view className, const std::function<void(Node*)>& visit) {
+    if (className == root->className()) visit(root);
+    for (Node* child : root->getChildren()) forEachOfClass(child, className, visit);
+}
+
+Rect worldBox(const Node* node) {
+    const Size s = node->getContentSize();
+    return node->getNodeToWorldTransform().applyToRect({0, 0, s.width, s.height});
 }
 
 class GameShotTest : public OffscreenTest {
@@ -202,7 +213,12 @@ TEST_F(GameShotTest, LivingRoomShowsThePetAndTheNeedBars) {
             missing += std::string(" ") + button;
             continue;
         }
-        Node* timer = findByClass(node, "ProgressTimer");
+        // The bar is the progress timer drawn over the button, wherever the room keeps it.
+        const Rect buttonBox = worldBox(node);
+        Node* timer = nullptr;
+        forEachOfClass(running(), "ProgressTimer", [&](Node* candidate) {
+            if (!timer && buttonBox.intersectsRect(worldBox(candidate))) timer = candidate;
+        });
         ASSERT_NE(timer, nullptr) << "the need bar on " << button;
         EXPECT_GT(drawnShare(timer), 0.05) << "the need bar on " << button << " is drawn";
     }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <mutex>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Director.h"
@@ -16,6 +17,29 @@ struct SdlRenderer::Uploaded {
     SDL_Texture* texture = nullptr;
     bool opaque = false;  // every texel has alpha 255
     float width = 0, height = 0;
+    // Whether a region (an atlas frame) is opaque, by its packed texel rectangle: a background
+    // packed in an atlas with see-through pictures is still copied rather than blended.
+    std::unordered_map<std::uint64_t, bool> opaqueRegions;
+
+    bool regionOpaque(const Texture2D& picture, const Rect& source, bool rotated) {
+        if (opaque) return true;
+        const auto x0 = static_cast<long>(std::floor(source.minX()));
+        const auto y0 = static_cast<long>(std::floor(source.minY()));
+        // A turned frame's texels are its height wide and its width high.
+        const auto w = static_cast<long>(std::ceil(rotated ? source.size.height : source.size.width));
+        const auto h = static_cast<long>(std::ceil(rotated ? source.size.width : source.size.height));
+        const long tw = picture.getPixelsWide(), th = picture.getPixelsHigh();
+        if (x0 < 0 || y0 < 0 || w <= 0 || h <= 0 || x0 + w > tw || y0 + h > th || w > 0xffff || h > 0xffff) return false;
+        const std::uint64_t key = (static_cast<std::uint64_t>(x0) << 48) | (static_cast<std::uint64_t>(y0) << 32) |
+                                  (static_cast<std::uint64_t>(w) << 16) | static_cast<std::uint64_t>(h);
+        if (auto it = opaqueRegions.find(key); it != opaqueRegions.end()) return it->second;
+        const auto& rgba = picture.getPixels();
+        bool all = true;
+        for (long y = y0; all && y < y0 + h; ++y)
+            for (long x = x0; all && x < x0 + w; ++x) all = rgba[static_cast<std::size_t>((y * tw + x) * 4 + 3)] == 255;
+        opaqueRegions.emplace(key, all);
+        return all;
+    }
 };
 
 namespace {
@@ -147,7 +171,7 @@ SdlRenderer::Uploaded* SdlRenderer::upload(const Texture2D& texture) {
     }
     SDL_UpdateTexture(sdlTexture, nullptr, argb.data(), w * 4);
     SDL_SetTextureScaleMode(sdlTexture, SDL_ScaleModeLinear);
-    auto* uploaded = new Uploaded{serial_, sdlTexture, opaque, static_cast<float>(w), static_cast<float>(h)};
+    auto* uploaded = new Uploaded{serial_, sdlTexture, opaque, static_cast<float>(w), static_cast<float>(h), {}};
     const_cast<Texture2D&>(texture).setRendererHandle(uploaded, [](void* handle) {
         auto* u = static_cast<Uploaded*>(handle);
         if (isLive(u->serial)) SDL_DestroyTexture(u->texture);
@@ -207,7 +231,10 @@ void SdlRenderer::drawTexturedQuad(const TexturedQuad& quad) {
     if (!quad.texture || clippedAway() || quad.color.a == 0) return;
     Uploaded* up = upload(*quad.texture);
     if (!up) return;
-    useBatch(up->texture, quad.texture, sdlBlendFor(quad.blend, up->opaque, quad.color.a == 255));
+    const bool opaqueColour = quad.color.a == 255;
+    const bool opaqueTexels = opaqueColour && quad.blend == BlendMode::Normal &&
+                              up->regionOpaque(*quad.texture, quad.source, quad.rotated);
+    useBatch(up->texture, quad.texture, sdlBlendFor(quad.blend, opaqueTexels, opaqueColour));
 
     const std::array<Vec2, 4> corners = quadCorners(quad.destination, quad.transform);
     const std::array<Vec2, 4> uv = quadTexCoords(quad);
