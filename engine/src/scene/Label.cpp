@@ -10,6 +10,7 @@
 #include "engine/asset/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/render/TextRasterizer.h"
+#include "core/Utf8.h"
 
 namespace qe {
 namespace {
@@ -34,7 +35,7 @@ std::string sanitizedUtf8(std::string_view in) {
         auto c = static_cast<unsigned char>(in[i]);
         std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
         bool ok = len > 0 && i + len <= in.size();
-        for (std::size_t k = 1; ok && k < len; ++k) ok = (static_cast<unsigned char>(in[i + k]) & 0xC0) == 0x80;
+        for (std::size_t k = 1; ok && k < len; ++k) ok = utf8::isContinuation(in[i + k]);
         if (ok && len > 1 && c < 0xC2) ok = false;  // overlong two-byte form
         if (ok) {
             out.append(in.substr(i, len));
@@ -45,20 +46,6 @@ std::string sanitizedUtf8(std::string_view in) {
         }
     }
     return out;
-}
-
-std::size_t codePointCount(std::string_view s) {
-    std::size_t n = 0;
-    for (char ch : s)
-        if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++n;
-    return n;
-}
-
-// Length in bytes of the UTF-8 character starting at s[i].
-std::size_t charLength(std::string_view s, std::size_t i) {
-    std::size_t j = i + 1;
-    while (j < s.size() && (static_cast<unsigned char>(s[j]) & 0xC0) == 0x80) ++j;
-    return j - i;
 }
 
 class FontCache {
@@ -140,7 +127,7 @@ float lineWidth(const Metrics& m, std::string_view line) {
         std::string text(line);
         if (TTF_SizeUTF8(m.font, text.c_str(), &w, &h) == 0) return static_cast<float>(w) * m.scale;
     }
-    return static_cast<float>(codePointCount(line)) * m.size * kEstimatedAdvance;
+    return static_cast<float>(utf8::codePointCount(line)) * m.size * kEstimatedAdvance;
 }
 
 float lineHeight(const Metrics& m) {
@@ -175,7 +162,7 @@ void wrapParagraph(const Metrics& m, std::string_view para, float maxWidth, std:
             // character a line, so a very narrow label still ends).
             std::string piece;
             for (std::size_t k = 0; k < word.size();) {
-                std::size_t len = charLength(word, k);
+                std::size_t len = utf8::charLength(word, k);
                 std::string next = piece + std::string(word.substr(k, len));
                 if (!piece.empty() && lineWidth(m, next) > maxWidth) {
                     out.push_back(piece);
@@ -222,7 +209,7 @@ void Label::setString(std::string text) {
     relayout();
 }
 
-std::size_t Label::getStringLength() const { return codePointCount(text_); }
+std::size_t Label::getStringLength() const { return utf8::codePointCount(text_); }
 
 void Label::setFontFile(std::string fontFile) {
     if (fontFile == fontFile_) return;

@@ -2,31 +2,9 @@
 
 #include "engine/event/Event.h"
 #include "engine/event/ImeDispatcher.h"
+#include "core/Utf8.h"
 
 namespace qe::ui {
-namespace {
-
-std::size_t countChars(std::string_view s) {
-    std::size_t n = 0;
-    for (char c : s)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-    return n;
-}
-
-// Byte length of the first `chars` characters of s.
-std::size_t prefixBytes(std::string_view s, std::size_t chars) {
-    std::size_t i = 0, seen = 0;
-    while (i < s.size()) {
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-            if (seen == chars) break;
-            ++seen;
-        }
-        ++i;
-    }
-    return i;
-}
-
-}  // namespace
 
 TextField::TextField() {
     ignoreSize_ = true;
@@ -53,7 +31,7 @@ void TextField::setString(std::string text) {
     refreshLabel();
 }
 
-std::size_t TextField::getStringLength() const { return countChars(text_); }
+std::size_t TextField::getStringLength() const { return utf8::codePointCount(text_); }
 
 void TextField::setPlaceHolder(std::string placeholder) {
     placeholder_ = std::move(placeholder);
@@ -90,7 +68,7 @@ void TextField::refreshLabel() {
         label_->setString(placeholder_);
         label_->setTextColor(placeholderColor_);
     } else {
-        label_->setString(password_ ? std::string(countChars(text_), '*') : text_);
+        label_->setString(password_ ? std::string(utf8::codePointCount(text_), '*') : text_);
         label_->setTextColor(textColor_);
     }
     if (ignoreSize_) {
@@ -142,9 +120,9 @@ void TextField::insertText(std::string_view utf8) {
     std::string_view typed = utf8.substr(0, newline);
     if (!typed.empty()) {
         if (maxLengthEnabled_) {
-            std::size_t have = countChars(text_);
+            std::size_t have = utf8::codePointCount(text_);
             std::size_t room = have < static_cast<std::size_t>(maxLength_) ? maxLength_ - have : 0;
-            typed = typed.substr(0, prefixBytes(typed, room));
+            typed = typed.substr(0, utf8::prefixBytes(typed, room));
         }
         if (!typed.empty()) {
             text_.append(typed);
@@ -158,10 +136,7 @@ void TextField::insertText(std::string_view utf8) {
 
 void TextField::deleteBackward() {
     if (text_.empty()) return;
-    std::size_t end = text_.size();
-    std::size_t start = end - 1;
-    while (start > 0 && (static_cast<unsigned char>(text_[start]) & 0xC0) == 0x80) --start;
-    text_.erase(start);
+    text_.erase(utf8::lastCharStart(text_));
     refreshLabel();
     fire(EventType::DeleteBackward);
 }
