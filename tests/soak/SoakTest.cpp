@@ -103,22 +103,34 @@ TEST(Monkey, EveryLineItWritesIsAScriptLine) {
 }
 
 TEST_F(Soak, ShortRunKeepsEveryInvariant) {
+    // Through the program, so that even a crash of the game is reported with its script.
+    char hours[32];
+    std::snprintf(hours, sizeof hours, "%g", kShortSoakHours);
+    const std::string command = "cd '" + dir_.string() + "' && '" QUILLO_BIN_DIR "/quillo-soak' --seed 1 --hours " +
+                                hours + " --quiet > out 2> err";
+    int raw = std::system(command.c_str());
+    const std::string out = readFile(dir_ / "out");
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << out << readFile(dir_ / "err");
+    EXPECT_NE(out.find("seed 1: passed"), std::string::npos) << out;
+    std::printf("%s", out.c_str());
+}
+
+TEST_F(Soak, RunPlaysEveryKindOfStep) {
     SoakOptions options;
     options.seed = 1;
-    options.gameHours = kShortSoakHours;
+    options.gameHours = 0.5;
     options.dataDirectory = dir_ / "data";
     SoakResult result = runSoak(options);
     ASSERT_TRUE(result.ok) << result.failure << "\n" << reproductionScript(result, options, QUILLO_BIN_DIR "/quillo-sim");
-    EXPECT_GE(result.gameSeconds, kShortSoakHours * 3600);
+    EXPECT_GE(result.gameSeconds, 0.5 * 3600);
     EXPECT_GT(result.kills, 0u);
+    EXPECT_GT(result.sleptSeconds, 0.0);
     EXPECT_GT(result.sleptBackSeconds, 0.0);
     EXPECT_GT(result.commands["launch"], 1u);
-    RecordProperty("game_hours", std::to_string(result.gameSeconds / 3600));
-    RecordProperty("steps", std::to_string(result.steps));
-    RecordProperty("lives", std::to_string(result.lives.size()));
-    std::printf("short soak: %.2f game hours, %llu steps, %zu lives, %llu stored values checked\n",
-                result.gameSeconds / 3600, static_cast<unsigned long long>(result.steps), result.lives.size(),
-                static_cast<unsigned long long>(result.storeChecks));
+    for (const char* kind : {"tap", "drag", "key back", "background", "foreground", "wait", "sleep", "sleep back", "quit"})
+        EXPECT_GT(result.commands[kind], 0u) << kind;
+    EXPECT_GT(result.storeChecks, 0u);
 }
 
 TEST_F(Soak, SameSeedPlaysTheSameRun) {
@@ -207,14 +219,6 @@ TEST_F(Soak, ProgramPrintsTheScriptOfACrash) {
         else if (line.find("<<'QUILLO_EOF'") != std::string::npos) inLife = true;
     }
     EXPECT_EQ(commands, 50);
-}
-
-TEST_F(Soak, ProgramPassesAShortRun) {
-    const std::string command = "cd '" + dir_.string() + "' && '" QUILLO_BIN_DIR "/quillo-soak' --seed 3 --hours 0.2 --quiet > out 2> err";
-    int raw = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(raw));
-    EXPECT_EQ(WEXITSTATUS(raw), 0) << readFile(dir_ / "out") << readFile(dir_ / "err");
-    EXPECT_NE(readFile(dir_ / "out").find("seed 3: passed"), std::string::npos);
 }
 
 }  // namespace
