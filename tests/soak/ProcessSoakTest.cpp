@@ -88,4 +88,19 @@ TEST_F(ProcessSoak, AValueDumpedButNeverSavedIsReportedLost) {
     EXPECT_GE(result.valuesLost, 1u);
 }
 
+TEST_F(ProcessSoak, AGameThatEndsByItselfIsReported) {
+    // A stand-in that reads the launch and dies, as a crashing game would.
+    const fs::path fake = dir_ / "crashing-sim";
+    std::ofstream(fake) << "#!/bin/sh\nread -r line\nexit 3\n";
+    fs::permissions(fake, fs::perms::owner_all);
+    ProcessSoakOptions options;
+    options.lives = 3;
+    options.simulator = fake;
+    options.dataDirectory = dir_ / "data";
+    options.seed = 2;  // not every one of its three launches is among those killed on purpose
+    ProcessSoakResult result = runProcessSoak(options);
+    ASSERT_FALSE(result.ok);
+    EXPECT_NE(result.failure.find("ended by itself"), std::string::npos) << result.failure;
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -190,6 +191,11 @@ Entries storeOnDisk(const fs::path& dir) {
 
 ProcessSoakResult runProcessSoak(const ProcessSoakOptions& options) {
     ProcessSoakResult result;
+    // A process that ended by itself must be reported, not end this one through a broken pipe.
+    struct IgnorePipe {
+        void (*previous)(int) = std::signal(SIGPIPE, SIG_IGN);
+        ~IgnorePipe() { std::signal(SIGPIPE, previous); }
+    } ignorePipe;
     Monkey monkey(options.seed ^ 0x70726f63657373ull);  // its own stream, apart from the in-process soak
     SoakRandom& random = monkey.random();
     const fs::path errors = options.dataDirectory.parent_path() / "process-soak-stderr.txt";
