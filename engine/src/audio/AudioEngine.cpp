@@ -116,7 +116,7 @@ void AudioEngine::reset() {
 }
 
 std::string AudioEngine::resolve(std::string_view file) {
-    // FileUtils would log its own miss as well; the engine logs one line per sound name instead.
+    // One line per sound name, in the audio engine's words.
     std::string path = FileUtils::getInstance().findFullPath(file);
     if (path.empty() && reportedMissing_.find(file) == reportedMissing_.end()) {
         reportedMissing_.emplace(file);
@@ -153,14 +153,9 @@ void AudioEngine::stopAllEffects() { backend_->stopAllEffects(); }
 void AudioEngine::playBackgroundMusic(std::string_view file, bool loop) {
     const std::string path = resolve(file);
     if (path.empty()) return;
-    if (backend_->playMusic(path, loop)) {
-        musicPlaying_ = true;
-        musicPaused_ = false;
-    } else {
-        // The device dropped whatever it was playing before it failed on the new file.
-        musicPlaying_ = false;
-        musicPaused_ = false;
-    }
+    // A device that fails on the new file has dropped whatever it was playing before.
+    musicPlaying_ = backend_->playMusic(path, loop);
+    musicPaused_ = false;
 }
 
 void AudioEngine::stopBackgroundMusic() {
