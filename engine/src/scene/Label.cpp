@@ -279,11 +279,7 @@ TextRenderInfo Label::getRenderInfo() const {
     info.fontFile = fontFile_;
     info.fontPath = fontPath_;
     info.fontSize = fontSize_;
-    const Color3B& shade = getDisplayedColor();
-    info.color = {static_cast<std::uint8_t>(textColor_.r * shade.r / 255),
-                  static_cast<std::uint8_t>(textColor_.g * shade.g / 255),
-                  static_cast<std::uint8_t>(textColor_.b * shade.b / 255),
-                  static_cast<std::uint8_t>(textColor_.a * getDisplayedOpacity() / 255)};
+    info.color = displayedTint({textColor_.r, textColor_.g, textColor_.b}, textColor_.a);
     info.hAlign = hAlign_;
     info.vAlign = vAlign_;
     info.dimensions = dimensions_;

@@ -28,14 +28,9 @@ LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end, c
 void LayerGradient::draw(Renderer& renderer, const AffineTransform& transform) {
     const Size& s = getContentSize();
     if (s.width <= 0 || s.height <= 0) return;
-    const Color3B& shade = getDisplayedColor();
-    auto tinted = [&](Color3B c, std::uint8_t a) {
-        return Color4B{static_cast<std::uint8_t>(c.r * shade.r / 255), static_cast<std::uint8_t>(c.g * shade.g / 255),
-                       static_cast<std::uint8_t>(c.b * shade.b / 255),
-                       static_cast<std::uint8_t>(a * getDisplayedOpacity() / 255)};
-    };
     ColorQuad quad{Rect{0, 0, s.width, s.height}, transform,
-                   detail::gradientCorners(s, tinted(start_, startOpacity_), tinted(end_, endOpacity_), vector_),
+                   detail::gradientCorners(s, displayedTint(start_, startOpacity_), displayedTint(end_, endOpacity_),
+                                           vector_),
                    BlendMode::Normal};
     renderer.drawColorQuad(quad);
 }

@@ -48,12 +48,7 @@ void Layout::draw(Renderer& renderer, const AffineTransform& transform) {
     if (s.width <= 0 || s.height <= 0) return;
     // The background's own opacity times the panel's displayed opacity; colours times the
     // displayed colour.
-    auto shade = [this](Color3B c) {
-        const Color3B& d = getDisplayedColor();
-        return Color4B{static_cast<std::uint8_t>(c.r * d.r / 255), static_cast<std::uint8_t>(c.g * d.g / 255),
-                       static_cast<std::uint8_t>(c.b * d.b / 255),
-                       static_cast<std::uint8_t>(bgOpacity_ * getDisplayedOpacity() / 255)};
-    };
+    auto shade = [this](Color3B c) { return displayedTint(c, bgOpacity_); };
     Rect rect{0, 0, s.width, s.height};
     if (bgType_ == BackGroundColorType::Solid) {
         renderer.drawColorQuad(ColorQuad::solid(rect, transform, shade(bgColor_)));

@@ -157,6 +157,14 @@ public:
 
     // Whether this node and every ancestor is visible.
     bool isVisibleInTree() const;
+    // `color` times the displayed colour and `alpha` times the displayed opacity (255 is one): how
+    // a node that draws colours of its own (a gradient, a background, a text) shades them.
+    Color4B displayedTint(const Color3B& color, std::uint8_t alpha) const {
+        return {static_cast<std::uint8_t>(color.r * displayedColor_.r / 255),
+                static_cast<std::uint8_t>(color.g * displayedColor_.g / 255),
+                static_cast<std::uint8_t>(color.b * displayedColor_.b / 255),
+                static_cast<std::uint8_t>(alpha * displayedOpacity_ / 255)};
+    }
 
     // --- life cycle -----------------------------------------------------------------------------
     bool isRunning() const { return running_; }
