@@ -33,10 +33,6 @@ protected:
         zone_ = std::make_unique<ScopedTimeZone>("UTC");
         StateTest::SetUp();
     }
-    void TearDown() override {
-        StateTest::TearDown();
-        zone_.reset();
-    }
     std::unique_ptr<ScopedTimeZone> zone_;
 };
 

@@ -14,8 +14,6 @@ protected:
     void SetUp() override {
         StateTest::SetUp();
         qe::FileUtils& files = qe::FileUtils::getInstance();
-        oldRoot_ = files.resourceRoot();
-        oldPaths_ = files.getSearchPaths();
         std::filesystem::create_directories(directory_ / "sounds");
         for (const char* name : {"eff_touch_cu.mp3", "eff_Hungry.mp3", "eff_Ban.mp3", "fx_button.mp3"}) {
             std::ofstream(directory_ / "sounds" / name) << "sound";
@@ -29,10 +27,6 @@ protected:
     void TearDown() override {
         sounds().stopAllKySound();
         qe::AudioEngine::getInstance().reset();
-        qe::FileUtils& files = qe::FileUtils::getInstance();
-        files.setResourceRoot(oldRoot_);
-        files.setSearchPaths(oldPaths_);
-        StateTest::TearDown();
     }
 
     KySoundManager& sounds() { return *KySoundManager::getInstance(); }
@@ -45,8 +39,7 @@ protected:
         return out;
     }
 
-    std::filesystem::path oldRoot_;
-    std::vector<std::string> oldPaths_;
+    gametest::ScopedResourcePaths paths_;
 };
 
 TEST_F(KySoundManagerTest, RemembersWhatItPlays) {

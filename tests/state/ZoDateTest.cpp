@@ -14,10 +14,6 @@ protected:
         zone_ = std::make_unique<ScopedTimeZone>(GetParam());
         StateTest::SetUp();
     }
-    void TearDown() override {
-        if (zone_) StateTest::TearDown();
-        zone_.reset();
-    }
     void setNow(int year, int month1, int day, int hour, int minute, int second) {
         clock_->set(localTime(year, month1, day, hour, minute, second));
     }
@@ -93,10 +89,6 @@ protected:
         StateTest::SetUp();
         // The present day is in winter or in summer time.
         clock_->set(localTime(2026, std::string_view(GetParam()) == "winter" ? 1 : 7, 15, 12, 0, 0));
-    }
-    void TearDown() override {
-        if (zone_) StateTest::TearDown();
-        zone_.reset();
     }
 
     std::unique_ptr<ScopedTimeZone> zone_;

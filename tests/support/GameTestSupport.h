@@ -1,0 +1,184 @@
+#pragma once
+
+// Set-up pieces shared by the game's test programs: a store of its own in a fresh temporary
+// directory, a time zone, a virtual clock and a host bridge put in force for a test, the resource
+// paths kept and put back, and readers of what a test made the game do (custom events posted,
+// sound effects started).
+//
+// Each piece undoes what it did when it goes out of scope. A fixture holds them as members, so
+// they are set up before SetUp in the order they are declared and undone after TearDown in the
+// reverse order; a fixture that needs one undone at a given point of its TearDown holds it in a
+// std::optional and resets that.
+
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "assets/SearchPaths.h"
+#include "engine/asset/FileUtils.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Clock.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/support/TempDir.h"
+#include "host/HostBridge.h"
+#include "state/DataManager.h"
+
+namespace gametest {
+
+// The epoch seconds of a local wall time (month 1 to 12) in the zone in force; the library decides
+// whether daylight saving applies.
+inline std::time_t localTime(int year, int month1, int day, int hour, int minute = 0, int second = 0) {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month1 - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    tm.tm_isdst = -1;
+    return qe::Clock::fromLocal(tm);
+}
+
+// Sets TZ for the life of the object and puts the previous zone (or none) back afterwards.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* zone) {
+        if (const char* old = std::getenv("TZ")) old_ = old;
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~ScopedTimeZone() {
+        if (old_) {
+            ::setenv("TZ", old_->c_str(), 1);
+        } else {
+            ::unsetenv("TZ");
+        }
+        ::tzset();
+    }
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+    std::optional<std::string> old_;
+};
+
+// A settings store of its own in a fresh temporary directory, opened as the shared store, with a
+// new DataManager over it. At the end the DataManager goes, the store is closed and the directory
+// removed with everything in it.
+class FreshStore {
+public:
+    FreshStore() {
+        if (!ok()) return;
+        qe::SettingsStore::openShared(dir_.path());
+        DataManager::resetInstance();
+    }
+    ~FreshStore() {
+        if (!ok()) return;
+        DataManager::resetInstance();
+        qe::SettingsStore::closeShared();
+    }
+    FreshStore(const FreshStore&) = delete;
+    FreshStore& operator=(const FreshStore&) = delete;
+
+    // False when no temporary directory could be made (and no store was opened).
+    bool ok() const { return !dir_.path().empty(); }
+    const std::filesystem::path& directory() const { return dir_.path(); }
+
+    // What a relaunch sees: the store read back from its file, a new DataManager.
+    void reopen() {
+        qe::SettingsStore::closeShared();
+        qe::SettingsStore::openShared(dir_.path());
+        DataManager::resetInstance();
+    }
+
+private:
+    qe::test::TempDir dir_;
+};
+
+// A virtual clock at `start`, in force for the life of the object; the clock in force before comes
+// back at the end. The arrow reaches the clock (advance, set).
+class ScopedVirtualClock {
+public:
+    explicit ScopedVirtualClock(std::time_t start)
+        : clock_(std::make_shared<qe::VirtualClock>(start)), previous_(qe::Clock::install(clock_)) {}
+    ~ScopedVirtualClock() { qe::Clock::install(std::move(previous_)); }
+    ScopedVirtualClock(const ScopedVirtualClock&) = delete;
+    ScopedVirtualClock& operator=(const ScopedVirtualClock&) = delete;
+
+    qe::VirtualClock* operator->() const { return clock_.get(); }
+    qe::VirtualClock& operator*() const { return *clock_; }
+
+private:
+    std::shared_ptr<qe::VirtualClock> clock_;
+    std::shared_ptr<qe::Clock> previous_;
+};
+
+// Installs `bridge` as the host (null: the do-nothing bridge) and the bridge installed before back
+// at the end.
+class ScopedHost {
+public:
+    explicit ScopedHost(std::shared_ptr<HostBridge> bridge) : previous_(HostBridge::install(std::move(bridge))) {}
+    ~ScopedHost() { HostBridge::install(std::move(previous_)); }
+    ScopedHost(const ScopedHost&) = delete;
+    ScopedHost& operator=(const ScopedHost&) = delete;
+
+private:
+    std::shared_ptr<HostBridge> previous_;
+};
+
+// Keeps the resource root and the search paths as they are and puts them back at the end.
+class ScopedResourcePaths {
+public:
+    ScopedResourcePaths() : root_(files().resourceRoot()), paths_(files().getSearchPaths()) {}
+    ~ScopedResourcePaths() {
+        files().setResourceRoot(root_);
+        files().setSearchPaths(paths_);
+    }
+    ScopedResourcePaths(const ScopedResourcePaths&) = delete;
+    ScopedResourcePaths& operator=(const ScopedResourcePaths&) = delete;
+
+    // The built assets, found through the launch's search directories.
+    static void useBuiltAssets() {
+        files().setResourceRoot(QUILLO_ASSET_ROOT);
+        files().setSearchPaths({quillo::assets::kSearchDirectories.begin(), quillo::assets::kSearchDirectories.end()});
+    }
+    // The search paths as they were when the object was made.
+    const std::vector<std::string>& savedSearchPaths() const { return paths_; }
+
+private:
+    static qe::FileUtils& files() { return qe::FileUtils::getInstance(); }
+
+    std::filesystem::path root_;
+    std::vector<std::string> paths_;
+};
+
+// The custom events posted, in order, among the names listened to.
+class EventLog {
+public:
+    void listen(const std::vector<std::string>& names) {
+        for (const std::string& name : names)
+            qe::Director::getInstance().getEventDispatcher().addCustomEventListener(
+                name, [this](qe::EventCustom* e) { posted.push_back(e->getEventName()); });
+    }
+    std::vector<std::string> posted;
+};
+
+// The sound effects started since the last call, by file name.
+inline std::vector<std::string> playedEffects() {
+    std::vector<std::string> files;
+    if (qe::RecordingAudioBackend* rec = qe::AudioEngine::getInstance().recorder())
+        for (const qe::AudioRecord& r : rec->take())
+            if (r.kind == qe::AudioRecord::Kind::PlayEffect)
+                files.push_back(std::filesystem::path(r.file).filename().string());
+    return files;
+}
+
+}  // namespace gametest
