@@ -190,11 +190,12 @@ protected:
         return room;
     }
     static RoomBase* runningRoom() { return dynamic_cast<RoomBase*>(director().getRunningScene()); }
-    // Runs frames until a room (not a transition) is in front; at most `limit` seconds.
+    // Runs frames (one at least, so that a change asked for takes effect) until a room, not a
+    // transition, is in front; at most `limit` seconds.
     RoomBase* settle(float limit = 2.0f) {
         for (int i = 0; i < static_cast<int>(limit / kFrame); ++i) {
-            if (RoomBase* room = runningRoom()) return room;
             frame();
+            if (RoomBase* room = runningRoom()) return room;
         }
         return runningRoom();
     }

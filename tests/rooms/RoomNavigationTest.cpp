@@ -1,0 +1,355 @@
+// Moving between the rooms (the white fades, the room in front, what leaving a room does), the
+// sound toggle, the profile dialog, the buttons whose screens come later, screen recording, and
+// what entering and leaving a room set.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RoomsFixture.h"
+#include "dialogs/InforVC.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Transitions.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "host/HostCallbacks.h"
+
+namespace {
+
+using roomtest::RoomsTest;
+
+// --- between the rooms ---------------------------------------------------------------------------------
+
+struct RouteCase {
+    int from;
+    int to;
+    float fade;
+};
+
+class Route : public RoomsTest, public ::testing::WithParamInterface<RouteCase> {};
+
+TEST_P(Route, FadesThroughWhiteIntoTheOtherRoom) {
+    const RouteCase& c = GetParam();
+    RoomBase* room = openRoom(c.from);
+    ASSERT_NE(room, nullptr);
+    run(1.0f);
+    listening();
+    playedEffects();
+    tapNode(find(room, "bt_room" + std::to_string(c.to)));
+    EXPECT_EQ(listening().front(), "stop");
+    EXPECT_EQ(playedEffects().front(), "fx_button.mp3");
+    auto* fade = dynamic_cast<qe::TransitionFade*>(director().getRunningScene());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->getFadeColor(), qe::Color3B::WHITE);
+    EXPECT_FLOAT_EQ(fade->getDuration(), c.fade);
+    ASSERT_NE(fade->getInScene(), nullptr);
+    EXPECT_STREQ(fade->getInScene()->className(), ("Room" + std::to_string(c.to)).c_str());
+
+    RoomBase* next = settle();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->roomNumber(), c.to);
+    EXPECT_EQ(KyLib::roomID, c.to);
+    EXPECT_EQ(KyLib::numCall_Clothes_ID, 1);
+}
+
+std::vector<RouteCase> allRoutes() {
+    std::vector<RouteCase> routes;
+    for (int from = 1; from <= 4; ++from)
+        for (int to = 1; to <= 4; ++to)
+            if (from != to) routes.push_back({from, to, to == 1 && (from == 2 || from == 3) ? 0.3f : 0.5f});
+    return routes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, Route, ::testing::ValuesIn(allRoutes()), [](const auto& param) {
+    return "Room" + std::to_string(param.param.from) + "ToRoom" + std::to_string(param.param.to);
+});
+
+TEST_F(RoomsTest, TheRoomLeftStopsItsTimersAndItsSounds) {
+    setNeed(PetPerCent::Need::No, 5.0);  // a need sound is pending
+    RoomBase* room = openRoom(2);
+    ASSERT_NE(room, nullptr);
+    qe::RefPtr<RoomBase> keep(room);
+    ASSERT_TRUE(room->isScheduled("playEff_Doi"));
+    tapNode(find(room, "bt_room4"));
+    EXPECT_FALSE(room->isScheduled("playEff_Doi"));
+    EXPECT_FALSE(room->isScheduled(PetMood::kStatusKey));
+    EXPECT_FALSE(room->isScheduled("anLabelPer"));
+    settle();
+    EXPECT_TRUE(room->shownAnimations().empty());
+}
+
+struct LeavingCase {
+    int from;
+    bool clearsBath;
+    bool wakes;
+};
+
+class Leaving : public RoomsTest, public ::testing::WithParamInterface<LeavingCase> {};
+
+TEST_P(Leaving, TheBathroomClosesTheBathAndTheBedroomWakesThePet) {
+    const LeavingCase& c = GetParam();
+    RoomBase* room = openRoom(c.from);
+    ASSERT_NE(room, nullptr);
+    data().setBoolWithKey(keys::isGoTam, true);
+    data().setBoolWithKey(keys::kPetIsSleep, true);
+    room->goRoom1(nullptr);
+    EXPECT_EQ(data().getBoolWithKey(keys::isGoTam), !c.clearsBath);
+    EXPECT_EQ(data().getBoolWithKey(keys::kPetIsSleep), !c.wakes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, Leaving,
+                         ::testing::Values(LeavingCase{2, false, false}, LeavingCase{3, true, false},
+                                           LeavingCase{4, false, true}),
+                         [](const auto& param) { return "Room" + std::to_string(param.param.from); });
+
+TEST_F(RoomsTest, LeavingTheLivingRoomClearsTheFirstRunMarker) {
+    ASSERT_TRUE(data().getBoolWithKey(keys::kIsRoom1));
+    RoomBase* room = openRoom(2);
+    ASSERT_NE(room, nullptr);
+    room->goRoom1(nullptr);
+    settle();
+    EXPECT_TRUE(data().getBoolWithKey(keys::kIsRoom1)) << "only the living room clears it";
+    runningRoom()->goRoom3(nullptr);
+    settle();
+    EXPECT_FALSE(data().getBoolWithKey(keys::kIsRoom1));
+}
+
+TEST_F(RoomsTest, ARoomThatCannotBeBuiltLeavesThePlayerWhereHeIs) {
+    RoomBase* room = openRoom(1);
+    ASSERT_NE(room, nullptr);
+    qe::FileUtils::getInstance().setSearchPaths({"Plist_Image", "Font", "sounds", "Animation"});  // no "csb"
+    listening();
+    qe::LogCapture log;
+    room->goRoom2(nullptr);
+    frames(2);
+    EXPECT_EQ(runningRoom(), room);
+    EXPECT_TRUE(log.contains("Room2.csb")) << log.text();
+    EXPECT_EQ(listening(), (std::vector<std::string>{"stop", "start"})) << "it listens again";
+}
+
+// --- entering --------------------------------------------------------------------------------------
+
+struct EnteringCase {
+    int room;
+    bool clearsCancelPush;
+};
+
+class Entering : public RoomsTest, public ::testing::WithParamInterface<EnteringCase> {};
+
+TEST_P(Entering, MarksTheRoomInFrontAndStopsTheMusic) {
+    KyLib::isCancelPush = true;
+    KyLib::roomID = 0;
+    KyLib::numCall_Clothes_ID = 10;
+    qe::AudioEngine::getInstance().playBackgroundMusic("sound_bg_loading.mp3");
+    ASSERT_TRUE(qe::AudioEngine::getInstance().isBackgroundMusicPlaying());
+    RoomBase* room = openRoom(GetParam().room);
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(KyLib::roomID, GetParam().room);
+    EXPECT_EQ(KyLib::numCall_Clothes_ID, 1);
+    EXPECT_EQ(KyLib::isCancelPush, !GetParam().clearsCancelPush);
+    EXPECT_FALSE(qe::AudioEngine::getInstance().isBackgroundMusicPlaying());
+    EXPECT_EQ(room->getContentSize(), KyLib::getSizeScreen());
+    EXPECT_TRUE(room->isPetTouchEnabled());
+    // The mood loop runs: the pet shows its mood at once and is looked at again every 120 s.
+    EXPECT_EQ(petAnimation(*room), "Normal");
+    EXPECT_TRUE(room->isScheduled(PetMood::kStatusKey));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, Entering,
+                         ::testing::Values(EnteringCase{1, true}, EnteringCase{2, false}, EnteringCase{3, false},
+                                           EnteringCase{4, true}),
+                         [](const auto& param) { return "Room" + std::to_string(param.param.room); });
+
+TEST_F(RoomsTest, EachLayoutLoadReportsTheRoomsScreenNameOnce) {
+    for (int number = 1; number <= 4; ++number) {
+        host_->clear();
+        qe::RefPtr<qe::Node> room(SceneCatalogue::createNode(RoomBase::roomLayoutFile(number)));
+        std::vector<HostCall> reports = host_->callsOf(HostMethodId::TrackEvent);
+        ASSERT_EQ(reports.size(), 1u) << number;
+        EXPECT_EQ(reports[0].args, (std::vector<HostValue>{"Room " + std::to_string(number), "", ""}));
+    }
+}
+
+TEST_F(RoomsTest, TheNamePlateShowsThePetsName) {
+    data().setStringWithKey(keys::kNamePet, "Bacon");
+    RoomBase* room = openRoom(3);
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(find<qe::ui::Text>(room, "lbName")->getString(), "Bacon");
+}
+
+// --- sound -----------------------------------------------------------------------------------------
+
+TEST_F(RoomsTest, TheSoundButtonMutesAndUnmutes) {
+    RoomBase* room = openRoom(1);
+    ASSERT_NE(room, nullptr);
+    qe::AudioEngine& audio = qe::AudioEngine::getInstance();
+    EXPECT_EQ(room->soundButton()->getNormalPicture(), "Pet2_Button_Sound1.png");
+    listening();
+    playedEffects();
+
+    tapNode(room->soundButton());
+    EXPECT_TRUE(data().getBoolWithKey(keys::kSoundMute));
+    EXPECT_FLOAT_EQ(audio.effectsVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(audio.backgroundMusicVolume(), 0.0f);
+    EXPECT_EQ(room->soundButton()->getNormalPicture(), "Pet2_Button_Sound2.png");
+    EXPECT_EQ(listening(), std::vector<std::string>{"stop"});
+    EXPECT_TRUE(playedEffects().empty());
+
+    tapNode(room->soundButton());
+    EXPECT_FALSE(data().getBoolWithKey(keys::kSoundMute));
+    EXPECT_FLOAT_EQ(audio.effectsVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(audio.backgroundMusicVolume(), 1.0f);
+    EXPECT_EQ(room->soundButton()->getNormalPicture(), "Pet2_Button_Sound1.png");
+    EXPECT_EQ(listening(), std::vector<std::string>{"start"});
+    EXPECT_EQ(playedEffects(), std::vector<std::string>{"fx_button.mp3"});
+}
+
+TEST_F(RoomsTest, AMutedRoomShowsTheMutedPictureAndDoesNotListen) {
+    data().setBoolWithKey(keys::kSoundMute, true);
+    RoomBase* room = openRoom(2);
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->soundButton()->getNormalPicture(), "Pet2_Button_Sound2.png");
+    EXPECT_TRUE(listening().empty());
+}
+
+// --- dialogs ---------------------------------------------------------------------------------------
+
+TEST_F(RoomsTest, TheLevelBadgeOpensTheProfileAndItsCloseLetsTheRoomListenAgain) {
+    setNeed(PetPerCent::Need::No, 5.0);  // hungry: its sound would come 8 s after a change
+    RoomBase* room = openRoom(1);
+    ASSERT_NE(room, nullptr);
+    run(0.5f);
+    listening();
+    playedEffects();
+    tapNode(find(room, "splevel_BG"));
+    auto* profile = find<InforVC>(room, "InforVC");
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->getParent(), room);
+    EXPECT_EQ(profile->getLocalZOrder(), RoomBase::kZDialog);
+    EXPECT_TRUE(room->isDialogOpen());
+    EXPECT_EQ(listening(), std::vector<std::string>{"stop"});
+    EXPECT_TRUE(contains(playedEffects(), "fx_button.mp3"));
+    // Under the dialog the pet says nothing.
+    run(9.0f);
+    EXPECT_FALSE(contains(playedEffects(), "eff_Hungry.mp3"));
+
+    tapNode(find(profile, "btClose"));
+    run(1.0f);
+    EXPECT_EQ(find(room, "InforVC"), nullptr);
+    EXPECT_FALSE(room->isDialogOpen());
+    EXPECT_EQ(listening(), std::vector<std::string>{"start"});
+}
+
+TEST_F(RoomsTest, ATouchUnderTheProfileDoesNotReachThePet) {
+    RoomBase* room = openRoom(1);
+    ASSERT_NE(room, nullptr);
+    tapNode(find(room, "splevel_BG"));
+    run(0.5f);
+    const std::string before = petAnimation(*room);
+    const qe::Vec2 at = centreOf(room->touchZones().leftSlap);
+    down(at);
+    up(at);
+    EXPECT_EQ(petAnimation(*room), before);
+    EXPECT_TRUE(room->isPetTouchEnabled());
+}
+
+struct LaterScreenCase {
+    const char* button;
+    const char* handler;
+    const char* file;
+};
+
+class LaterScreen : public RoomsTest, public ::testing::WithParamInterface<LaterScreenCase> {};
+
+TEST_P(LaterScreen, ItsButtonSaysSoAndTheRoomGoesOn) {
+    RoomBase* room = openRoom(1);
+    ASSERT_NE(room, nullptr);
+    listening();
+    playedEffects();
+    const std::size_t children = room->getChildrenCount();
+    qe::LogCapture log;
+    tapNode(find(room, GetParam().button));
+    EXPECT_TRUE(log.contains(GetParam().handler)) << log.text();
+    EXPECT_TRUE(log.contains(GetParam().file)) << log.text();
+    EXPECT_EQ(runningRoom(), room);
+    EXPECT_FALSE(room->isDialogOpen());
+    EXPECT_EQ(room->getChildrenCount(), children);
+    EXPECT_TRUE(listening().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, LaterScreen,
+                         ::testing::Values(LaterScreenCase{"btQuest", "goDaily", "DailyVC.csb"},
+                                           LaterScreenCase{"btEvent", "goEvent", "EventVC.csb"},
+                                           LaterScreenCase{"btGame", "goGame", "GameMiniVC.csb"},
+                                           LaterScreenCase{"bt_store", "goStore", "StoreVC.csb"}),
+                         [](const auto& param) { return std::string(param.param.handler); });
+
+TEST_F(RoomsTest, TheBathroomOpensNoDialogWhileTheBathIsOpen) {
+    RoomBase* room = openRoom(3);
+    ASSERT_NE(room, nullptr);
+    data().setBoolWithKey(keys::isGoTam, true);
+    room->goInfor(nullptr);
+    EXPECT_FALSE(room->isDialogOpen());
+    EXPECT_EQ(find(room, "InforVC"), nullptr);
+    data().setBoolWithKey(keys::isGoTam, false);
+    room->goInfor(nullptr);
+    EXPECT_TRUE(room->isDialogOpen());
+}
+
+// --- recording -------------------------------------------------------------------------------------
+
+TEST_F(RoomsTest, TheRecordButtonShowsOnlyWhereTheSystemCanRecord) {
+    RoomBase* room = openRoom(1);
+    ASSERT_NE(room, nullptr);
+    EXPECT_FALSE(room->recordButton()->isVisible());
+    resetDirector();
+    host_->setAnswer(HostMethodId::IsLollipopAndAbove, true);
+    room = openRoom(1);
+    ASSERT_NE(room, nullptr);
+    EXPECT_TRUE(room->recordButton()->isVisible());
+    host_->clear();
+    playedEffects();
+    tapNode(room->recordButton());
+    EXPECT_EQ(host_->callsOf(HostMethodId::ShowVideoOverlay).size(), 1u);
+    EXPECT_EQ(playedEffects(), std::vector<std::string>{"fx_button.mp3"});
+}
+
+TEST_F(RoomsTest, OnlyTheLivingRoomAsksTheSystemBeforeRecording) {
+    for (int number : {1, 2}) {
+        resetDirector();
+        RoomBase* room = openRoom(number);
+        ASSERT_NE(room, nullptr);
+        playedEffects();
+        room->goRecord(nullptr);
+        // The host's own helper still asks before it shows its overlay.
+        EXPECT_EQ(playedEffects().empty(), number == 1) << number;
+        EXPECT_TRUE(host_->callsOf(HostMethodId::ShowVideoOverlay).empty());
+    }
+}
+
+TEST_F(RoomsTest, TheRecordButtonBlinksWhileTheHostRecords) {
+    host_->setAnswer(HostMethodId::IsLollipopAndAbove, true);
+    RoomBase* room = openRoom(1);
+    ASSERT_NE(room, nullptr);
+    qe::ui::Button* record = room->recordButton();
+    HostCallbacks::invoke("onStartVideoRecording");
+    run(0.45f);
+    EXPECT_EQ(record->getNormalPicture(), "Pet2_Button_btCamera1.png");
+    run(0.4f);
+    EXPECT_EQ(record->getNormalPicture(), "Pet2_Button_btCamera2.png");
+    // Another start or stop keeps one blink going.
+    HostCallbacks::invoke("onStopVideoRecording");
+    EXPECT_EQ(record->getNumberOfRunningActions(), 1u);
+    HostCallbacks::invoke("onVideoRecordingIntentShowed");
+    EXPECT_EQ(record->getNumberOfRunningActions(), 1u);
+
+    record->addClickEventListener({});
+    HostCallbacks::invoke("onVideoRecordingIntentDismissed");
+    EXPECT_TRUE(record->hasClickEventListener());
+    host_->clear();
+    tapNode(record);
+    EXPECT_EQ(host_->callsOf(HostMethodId::ShowVideoOverlay).size(), 1u);
+}
+
+}  // namespace
