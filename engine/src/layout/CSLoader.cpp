@@ -51,6 +51,23 @@ std::shared_ptr<const LayoutFile> parseCached(const std::string& key, std::strin
     return parsed.file;
 }
 
+// The parsed file at `path`, which `filename` resolved to.
+std::shared_ptr<const LayoutFile> loadResolved(const std::string& path, std::string_view filename) {
+    std::optional<std::string> content = FileUtils::getInstance().getStringFromFile(path);
+    if (!content) {
+        logWarning("layout \"%.*s\" cannot be read", static_cast<int>(filename.size()), filename.data());
+        return nullptr;
+    }
+    return parseCached(path, std::move(*content), filename);
+}
+
+// The full path of a layout file, or empty (with one line) when it is nowhere.
+std::string resolveLayout(std::string_view filename) {
+    std::string path = FileUtils::getInstance().fullPathForFilename(filename);
+    if (path.empty()) logWarning("layout \"%.*s\" not found", static_cast<int>(filename.size()), filename.data());
+    return path;
+}
+
 // --- properties -----------------------------------------------------------------------------------
 
 void applyText(Label* label, const LayoutTextData& t) {
@@ -322,7 +339,7 @@ Node* buildFile(const std::string& filename, BuildContext& ctx) {
             return nullptr;
         }
     }
-    std::shared_ptr<const LayoutFile> file = CSLoader::loadFile(filename);
+    std::shared_ptr<const LayoutFile> file = loadResolved(path, filename);
     if (!file) return nullptr;
     return buildTree(*file, path, ctx);
 }
@@ -345,23 +362,16 @@ Node* buildRoot(const LayoutFile& file, const std::string& key, std::string_view
 // --- the loader -----------------------------------------------------------------------------------
 
 std::shared_ptr<const LayoutFile> CSLoader::loadFile(std::string_view filename) {
-    std::string path = FileUtils::getInstance().fullPathForFilename(filename);
-    if (path.empty()) {
-        logWarning("layout \"%.*s\" not found", static_cast<int>(filename.size()), filename.data());
-        return nullptr;
-    }
-    std::optional<std::string> content = FileUtils::getInstance().getStringFromFile(path);
-    if (!content) {
-        logWarning("layout \"%.*s\" cannot be read", static_cast<int>(filename.size()), filename.data());
-        return nullptr;
-    }
-    return parseCached(path, std::move(*content), filename);
+    const std::string path = resolveLayout(filename);
+    return path.empty() ? nullptr : loadResolved(path, filename);
 }
 
 Node* CSLoader::createNode(std::string_view filename) {
-    std::shared_ptr<const LayoutFile> file = loadFile(filename);
+    const std::string path = resolveLayout(filename);
+    if (path.empty()) return nullptr;
+    std::shared_ptr<const LayoutFile> file = loadResolved(path, filename);
     if (!file) return nullptr;
-    return buildRoot(*file, FileUtils::getInstance().fullPathForFilename(filename), filename);
+    return buildRoot(*file, path, filename);
 }
 
 Node* CSLoader::createNodeFromString(std::string_view text, std::string_view nameForLog) {
@@ -408,10 +418,6 @@ void CSLoader::applyNodeProperties(Node* node, const LayoutNodeData& d) {
         if (d.swallowTouches) widget->setSwallowTouches(*d.swallowTouches);
         if (d.enabled) widget->setEnabled(*d.enabled);
         if (d.bright) widget->setBright(*d.bright);
-        if (!d.callbackName.empty()) {
-            widget->setCallbackName(d.callbackName);
-            widget->setCallbackType(d.callbackType.empty() ? "Click" : d.callbackType);
-        }
     }
 }
 
