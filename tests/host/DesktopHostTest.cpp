@@ -1,10 +1,7 @@
 // The desktop game's host: notifications kept with their time, the local leaderboard, the back
 // key, and the answers it gives in place of a phone's share sheets and videos.
 
-#include <stdlib.h>
-
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,33 +15,8 @@
 
 namespace {
 
+using gametest::ScopedEnv;
 using hosttest::localTime;
-
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value != nullptr) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 class DesktopHostTest : public hosttest::HostTest {
 protected:

@@ -1,9 +1,9 @@
 #pragma once
 
 // Set-up pieces shared by the game's test programs: a store of its own in a fresh temporary
-// directory, a time zone, a virtual clock and a host bridge put in force for a test, the resource
-// paths kept and put back, and readers of what a test made the game do (custom events posted,
-// sound effects started).
+// directory, environment variables and the time zone, a virtual clock and a host bridge put in
+// force for a test, the resource paths kept and put back, and readers of what a test made the
+// game do (custom events posted, sound effects started).
 //
 // Each piece undoes what it did when it goes out of scope. A fixture holds them as members, so
 // they are set up before SetUp in the order they are declared and undone after TearDown in the
@@ -47,27 +47,47 @@ inline std::time_t localTime(int year, int month1, int day, int hour, int minute
     return qe::Clock::fromLocal(tm);
 }
 
-// Sets TZ for the life of the object and puts the previous zone (or none) back afterwards.
+// Sets an environment variable (null: unsets it) for the life of the object and puts the previous
+// value (or none) back afterwards.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// Sets TZ for the life of the object and puts the previous zone (or none) back afterwards; the C
+// library reads the zone again each time.
 class ScopedTimeZone {
 public:
-    explicit ScopedTimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) old_ = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
+    explicit ScopedTimeZone(const char* zone) : tz_(std::in_place, "TZ", zone) { ::tzset(); }
     ~ScopedTimeZone() {
-        if (old_) {
-            ::setenv("TZ", old_->c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
+        tz_.reset();
         ::tzset();
     }
     ScopedTimeZone(const ScopedTimeZone&) = delete;
     ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
 
 private:
-    std::optional<std::string> old_;
+    std::optional<ScopedEnv> tz_;
 };
 
 // A settings store of its own in a fresh temporary directory, opened as the shared store, with a
