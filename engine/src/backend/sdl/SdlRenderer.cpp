@@ -382,13 +382,20 @@ bool SdlRenderer::copyTurned(const Uploaded& texture, const SDL_Vertex (&corners
     SDL_SetTextureBlendMode(texture.texture, toSdl(sdlBlend));
     SDL_SetTextureColorMod(texture.texture, colour.r, colour.g, colour.b);
     SDL_SetTextureAlphaMod(texture.texture, colour.a);
-    // Nearest texels, as SDL's software triangles take them too: its smooth rotation costs about
-    // three times as much.
-    SDL_SetTextureScaleMode(texture.texture, SDL_ScaleModeNearest);
+    // The texture's linear filtering makes it a smooth rotation: a slightly turned pet part keeps a
+    // clean outline (nearest texels, as SDL's software triangles take them, look torn), at about
+    // three times the cost of a nearest one. A quarter turn at the picture's own size (a frame
+    // packed turned, drawn upright) moves whole texels, so it takes the fast nearest way.
+    // (SDL stretches the source to the destination's size first and turns the result, so the sizes
+    // compare unturned.)
+    const bool exactTurn = std::abs(angle - 90.0 * std::round(angle / 90.0)) < 1e-3 &&
+                           std::abs(w - static_cast<float>(source.w)) < 0.01f &&
+                           std::abs(h - static_cast<float>(source.h)) < 0.01f;
+    if (exactTurn) SDL_SetTextureScaleMode(texture.texture, SDL_ScaleModeNearest);
     const int result = SDL_RenderCopyExF(renderer_, texture.texture, &source, &destination, angle, nullptr,
                                          mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
     // Geometry takes its colours from the vertices; the texture's own settings are put back.
-    SDL_SetTextureScaleMode(texture.texture, SDL_ScaleModeLinear);
+    if (exactTurn) SDL_SetTextureScaleMode(texture.texture, SDL_ScaleModeLinear);
     SDL_SetTextureColorMod(texture.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture.texture, 255);
     ++stats_.drawCalls;

@@ -96,13 +96,14 @@ private:
     SDL_Texture* acquireLayerTexture();
     // Lays a finished layer over the target below (see endLayer).
     void compositeLayer(SDL_Texture* layer, std::uint8_t opacity, const std::vector<Vec2>& maskFan);
-    // The software renderer's faster way for a turned or mirrored picture: one SDL_RenderCopyEx
-    // (a rotated copy) in place of two textured triangles. False when the quad is not a rectangle
-    // on screen (a skew), and the caller draws triangles.
+    // The software renderer's better way for a turned or mirrored picture: one SDL_RenderCopyEx (a
+    // filtered rotated copy, about as fast as SDL's unfiltered software triangles) in place of two
+    // triangles. False when the quad is not a rectangle on screen (a skew): the caller draws
+    // triangles.
     bool copyTurned(const Uploaded& texture, const SDL_Vertex (&corners)[4], int sdlBlend);
 
     SDL_Renderer* renderer_;
-    bool software_ = false;  // SDL's software renderer: rotated copies beat its triangles
+    bool software_ = false;  // SDL's software renderer: turned pictures go through copyTurned
     std::uint64_t serial_;  // tells this renderer's uploads from those of renderers now gone
     Viewport viewport_;
     int pixelsWide_ = 0, pixelsHigh_ = 0;
