@@ -4,14 +4,14 @@
 
 #include <cmath>
 #include <limits>
-#include <nlohmann/json.hpp>
 
+#include "core/JsonChecks.h"
 #include "engine/anim/GAFData.h"
 
 namespace qe {
 namespace {
 
-using Json = nlohmann::json;
+using json_detail::Json;
 
 // Bounds well past any real animation; they stop a hostile file from asking for absurd memory or
 // from overflowing later arithmetic.
@@ -25,41 +25,8 @@ constexpr double kMaxAngle = 1.0e6;
 constexpr double kMinFps = 0.01;
 constexpr double kMaxFps = 1000.0;
 
-class Parser {
+class Parser : public json_detail::CheckedReader {
 public:
-    std::string error;
-
-    bool fail(const std::string& where, const std::string& what) {
-        if (error.empty()) error = where + ": " + what;
-        return false;
-    }
-
-    static std::string quoted(const char* key) { return std::string("\"") + key + "\""; }
-
-    bool number(const Json& j, const std::string& where, const char* key, double lo, double hi, double& out) {
-        if (!j.is_number()) return fail(where, quoted(key) + " must be a number");
-        const double v = j.get<double>();
-        if (!std::isfinite(v) || v < lo || v > hi) return fail(where, quoted(key) + " is out of range");
-        out = v;
-        return true;
-    }
-
-    bool integer(const Json& j, const std::string& where, const char* key, long long lo, long long hi, long long& out) {
-        if (!j.is_number_integer()) return fail(where, quoted(key) + " must be a whole number");
-        long long v = 0;
-        if (j.is_number_unsigned()) {
-            const auto u = j.get<std::uint64_t>();
-            if (u > static_cast<std::uint64_t>(std::numeric_limits<long long>::max()))
-                return fail(where, quoted(key) + " is out of range");
-            v = static_cast<long long>(u);
-        } else {
-            v = j.get<std::int64_t>();
-        }
-        if (v < lo || v > hi) return fail(where, quoted(key) + " is out of range");
-        out = v;
-        return true;
-    }
-
     // Optional members keep `out` as it is when absent.
     bool optFloat(const Json& object, const std::string& where, const char* key, double lo, double hi, float& out) {
         auto it = object.find(key);

@@ -2,19 +2,18 @@
 // in its non-throwing mode and every value is type-checked before it is read, so a broken file
 // gives one message naming the place and the problem.
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 
+#include "core/JsonChecks.h"
 #include "engine/layout/LayoutData.h"
 
 namespace qe {
 namespace {
 
-using Json = nlohmann::json;
+using json_detail::Json;
 
 constexpr std::array<const char*, 18> kTypeNames{
     "Node",       "Scene",    "Layer",      "Sprite",        "ImageView",    "Button",
@@ -29,23 +28,9 @@ static_assert(kPropertyNames.size() == static_cast<std::size_t>(TimelineProperty
 // Coordinates beyond this are nonsense in a 2D screen and would overflow later arithmetic.
 constexpr double kMaxCoordinate = 1.0e7;
 
-class Parser {
+class Parser : public json_detail::CheckedReader {
 public:
-    bool fail(const std::string& where, const std::string& what) {
-        if (error.empty()) error = (where.empty() ? std::string("file") : where) + ": " + what;
-        return false;
-    }
-
     // --- scalar readers: each returns false (and records the error) on a wrong type ---------------
-
-    bool number(const Json& j, const std::string& where, const char* key, double lo, double hi, double& out) {
-        if (!j.is_number()) return fail(where, quoted(key) + " must be a number");
-        double v = j.get<double>();
-        if (!std::isfinite(v) || v < lo || v > hi)
-            return fail(where, quoted(key) + " is out of range");
-        out = v;
-        return true;
-    }
 
     bool optFloat(const Json& node, const std::string& where, const char* key, std::optional<float>& out,
                   double lo = -kMaxCoordinate, double hi = kMaxCoordinate) {
@@ -54,22 +39,6 @@ public:
         double v = 0;
         if (!number(*it, where, key, lo, hi, v)) return false;
         out = static_cast<float>(v);
-        return true;
-    }
-
-    bool integer(const Json& j, const std::string& where, const char* key, long long lo, long long hi, long long& out) {
-        if (!j.is_number_integer()) return fail(where, quoted(key) + " must be a whole number");
-        long long v = 0;
-        if (j.is_number_unsigned()) {
-            auto u = j.get<std::uint64_t>();
-            if (u > static_cast<std::uint64_t>(std::numeric_limits<long long>::max()))
-                return fail(where, quoted(key) + " is out of range");
-            v = static_cast<long long>(u);
-        } else {
-            v = j.get<std::int64_t>();
-        }
-        if (v < lo || v > hi) return fail(where, quoted(key) + " is out of range");
-        out = v;
         return true;
     }
 
@@ -502,9 +471,6 @@ public:
         return true;
     }
 
-    static std::string quoted(const std::string& s) { return "\"" + s + "\""; }
-
-    std::string error;
 };
 
 }  // namespace
