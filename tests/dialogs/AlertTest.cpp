@@ -40,14 +40,6 @@ protected:
         EXPECT_NE(alert, nullptr) << "\"Alert.csb\" builds an Alert";
         return alert;
     }
-    std::vector<std::string> effectsPlayed() {
-        std::vector<std::string> files;
-        if (auto* rec = qe::AudioEngine::getInstance().recorder())
-            for (const qe::AudioRecord& r : rec->take())
-                if (r.kind == qe::AudioRecord::Kind::PlayEffect)
-                    files.push_back(std::filesystem::path(r.file).filename().string());
-        return files;
-    }
 };
 
 TEST_F(AlertTest, ContentGoesToTheThreeTexts) {

@@ -6,7 +6,6 @@
 // screen, type on the keyboard and run frames the way the backend does.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
@@ -33,19 +32,11 @@
 #include "state/DataManager.h"
 #include "state/GameKeys.h"
 #include "state/KyLib.h"
+#include "support/GameTestSupport.h"
 
 namespace dialogtest {
 
-// The custom events posted, in order, among the names listened to.
-class EventLog {
-public:
-    void listen(const std::vector<std::string>& names) {
-        for (const std::string& name : names)
-            qe::Director::getInstance().getEventDispatcher().addCustomEventListener(
-                name, [this](qe::EventCustom* e) { posted.push_back(e->getEventName()); });
-    }
-    std::vector<std::string> posted;
-};
+using gametest::EventLog;
 
 // A listener behind everything (fixed priority, after the scene graph) that counts the touches
 // that reach it.
@@ -67,24 +58,10 @@ protected:
     static constexpr float kFrame = 1.0f / 120.0f;
 
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillo-dialogs-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        directory_ = pattern;
-        qe::SettingsStore::openShared(directory_);
-        clock_ = std::make_shared<qe::VirtualClock>(1780000000);
-        previousClock_ = qe::Clock::install(clock_);
-        DataManager::resetInstance();
+        ASSERT_TRUE(store_.ok());
         GameKeys::writeFirstRunDefaults();
         KyLib::resetRunTimeFlags();
-        host_ = std::make_shared<RecordingHost>();
-        previousHost_ = HostBridge::install(host_);
-
-        qe::FileUtils& files = qe::FileUtils::getInstance();
-        savedRoot_ = files.resourceRoot();
-        savedPaths_ = files.getSearchPaths();
-        files.setResourceRoot(QUILLO_ASSET_ROOT);
-        files.setSearchPaths({quillo::assets::kSearchDirectories.begin(), quillo::assets::kSearchDirectories.end()});
-
+        gametest::useBuiltAssets();
         resetDirector();
         SceneCatalogue::registerReaders();
     }
@@ -95,14 +72,6 @@ protected:
         qe::SpriteFrameCache::getInstance().removeSpriteFrames();
         qe::ReaderRegistry::clear();
         qe::CSLoader::purgeCache();
-        HostBridge::install(previousHost_);
-        DataManager::resetInstance();
-        qe::Clock::install(previousClock_);
-        qe::SettingsStore::closeShared();
-        qe::FileUtils& files = qe::FileUtils::getInstance();
-        files.setResourceRoot(savedRoot_);
-        files.setSearchPaths(savedPaths_);
-        std::filesystem::remove_all(directory_);
     }
 
     static void resetDirector() {
@@ -195,13 +164,16 @@ protected:
         return out;
     }
 
-    std::filesystem::path directory_;
-    std::shared_ptr<qe::VirtualClock> clock_;
-    std::shared_ptr<qe::Clock> previousClock_;
-    std::shared_ptr<RecordingHost> host_;
-    std::shared_ptr<HostBridge> previousHost_;
-    std::filesystem::path savedRoot_;
-    std::vector<std::string> savedPaths_;
+    // The sound effects started since the last call, by file name.
+    static std::vector<std::string> effectsPlayed() { return gametest::playedEffects(); }
+
+    gametest::FreshStore store_;
+    gametest::ScopedVirtualClock clock_{1780000000};
+    std::shared_ptr<RecordingHost> host_ = std::make_shared<RecordingHost>();
+
+private:
+    gametest::ScopedHost hostInForce_{host_};
+    gametest::ScopedResourcePaths paths_;
 };
 
 }  // namespace dialogtest

@@ -28,6 +28,7 @@
 #include "host/RecordingHost.h"
 #include "state/DataManager.h"
 #include "state/GameKeys.h"
+#include "support/GameTestSupport.h"
 #include "tools/sim/Script.h"
 #include "tools/sim/Simulator.h"
 
@@ -41,36 +42,20 @@ constexpr std::time_t kStart = 1780000000;  // a spring morning in 2026
 class NamingScenario : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quillo-naming-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        qe::FileUtils& files = qe::FileUtils::getInstance();
-        savedRoot_ = files.resourceRoot();
-        savedPaths_ = files.getSearchPaths();
-        files.setResourceRoot(QUILLO_ASSET_ROOT);
-        host_ = std::make_shared<RecordingHost>();
-        previousHost_ = HostBridge::install(host_);
+        ASSERT_TRUE(store_.ok());
+        qe::FileUtils::getInstance().setResourceRoot(QUILLO_ASSET_ROOT);
     }
     void TearDown() override {
         sim_.reset();
         qe::Director::reset();
-        DataManager::resetInstance();
-        qe::SettingsStore::closeShared();
-        HostBridge::install(previousHost_);
-        qe::FileUtils& files = qe::FileUtils::getInstance();
-        files.setResourceRoot(savedRoot_);
-        files.setSearchPaths(savedPaths_);
-        fs::remove_all(dir_);
     }
 
     // A new process over the same data directory: everything in memory starts afresh.
     void launchGame() {
         sim_.reset();
         qe::Director::reset();
-        qe::SettingsStore::closeShared();
-        qe::SettingsStore::openShared(dir_);
-        DataManager::resetInstance();
-        qe::FileUtils::getInstance().setSearchPaths(savedPaths_);
+        store_.reopen();
+        qe::FileUtils::getInstance().setSearchPaths(paths_.savedSearchPaths());
         quillo::sim::SimulatorOptions options;
         options.makeApplication = [] { return createQuilloApplication(); };
         options.startTime = kStart;
@@ -113,11 +98,12 @@ protected:
     }
     static DataManager& data() { return *DataManager::getInstance(); }
 
-    fs::path dir_;
-    fs::path savedRoot_;
-    std::vector<std::string> savedPaths_;
-    std::shared_ptr<RecordingHost> host_;
-    std::shared_ptr<HostBridge> previousHost_;
+    gametest::ScopedResourcePaths paths_;
+    std::shared_ptr<RecordingHost> host_ = std::make_shared<RecordingHost>();
+    gametest::ScopedHost hostInForce_{host_};
+    // Opened here and again by each launch.
+    gametest::FreshStore store_;
+    const fs::path& dir_ = store_.directory();
     std::ostringstream out_;
     std::unique_ptr<quillo::sim::Simulator> sim_;
     std::vector<std::string> scenes_;

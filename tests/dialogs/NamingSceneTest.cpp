@@ -36,14 +36,6 @@ protected:
         tapNode(ok_);
         run(0.6f);
     }
-    std::vector<std::string> effectsPlayed() {
-        std::vector<std::string> files;
-        if (auto* rec = qe::AudioEngine::getInstance().recorder())
-            for (const qe::AudioRecord& r : rec->take())
-                if (r.kind == qe::AudioRecord::Kind::PlayEffect)
-                    files.push_back(std::filesystem::path(r.file).filename().string());
-        return files;
-    }
     // A press of a picker button and the time its move takes.
     void pressPicker(std::string_view handler) {
         for (qe::Node* n : {find(scene_, "btBackAge"), find(scene_, "btNextAge")})

@@ -33,14 +33,6 @@ protected:
         frame();
         return profile;
     }
-    std::vector<std::string> effectsPlayed() {
-        std::vector<std::string> files;
-        if (auto* rec = qe::AudioEngine::getInstance().recorder())
-            for (const qe::AudioRecord& r : rec->take())
-                if (r.kind == qe::AudioRecord::Kind::PlayEffect)
-                    files.push_back(std::filesystem::path(r.file).filename().string());
-        return files;
-    }
     static std::string text(const qe::Node* root, std::string_view name) {
         auto* t = find<qe::ui::Text>(root, name);
         return t ? t->getString() : "<missing>";

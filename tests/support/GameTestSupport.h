@@ -165,11 +165,6 @@ public:
     ScopedResourcePaths(const ScopedResourcePaths&) = delete;
     ScopedResourcePaths& operator=(const ScopedResourcePaths&) = delete;
 
-    // The built assets, found through the launch's search directories.
-    static void useBuiltAssets() {
-        files().setResourceRoot(QUILLO_ASSET_ROOT);
-        files().setSearchPaths({quillo::assets::kSearchDirectories.begin(), quillo::assets::kSearchDirectories.end()});
-    }
     // The search paths as they were when the object was made.
     const std::vector<std::string>& savedSearchPaths() const { return paths_; }
 
@@ -179,6 +174,13 @@ private:
     std::filesystem::path root_;
     std::vector<std::string> paths_;
 };
+
+// The built assets, found through the launch's search directories.
+inline void useBuiltAssets() {
+    qe::FileUtils& files = qe::FileUtils::getInstance();
+    files.setResourceRoot(QUILLO_ASSET_ROOT);
+    files.setSearchPaths({quillo::assets::kSearchDirectories.begin(), quillo::assets::kSearchDirectories.end()});
+}
 
 // The custom events posted, in order, among the names listened to.
 class EventLog {
