@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "action/ActionMath.h"
+#include "engine/action/EaseActions.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
@@ -20,15 +22,6 @@ constexpr double kFrameEpsilon = 1e-4;
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-float bounceOut(float t) {
-    constexpr float n = 7.5625f, d = 2.75f;
-    if (t < 1.0f / d) return n * t * t;
-    if (t < 2.0f / d) { t -= 1.5f / d; return n * t * t + 0.75f; }
-    if (t < 2.5f / d) { t -= 2.25f / d; return n * t * t + 0.9375f; }
-    t -= 2.625f / d;
-    return n * t * t + 0.984375f;
-}
-
 struct EaseEntry {
     const char* name;
     float (*fn)(float);
@@ -41,12 +34,12 @@ constexpr std::array<EaseEntry, 12> kEases{{
     {"quadIn", [](float t) { return t * t; }},
     {"quadOut", [](float t) { return 1.0f - (1.0f - t) * (1.0f - t); }},
     {"quadInOut", [](float t) { return t < 0.5f ? 2 * t * t : 1.0f - 2 * (1.0f - t) * (1.0f - t); }},
-    {"sineIn", [](float t) { return 1.0f - std::cos(t * kPi / 2); }},
-    {"sineOut", [](float t) { return std::sin(t * kPi / 2); }},
-    {"sineInOut", [](float t) { return -(std::cos(kPi * t) - 1.0f) / 2; }},
+    {"sineIn", easing::sineIn},
+    {"sineOut", easing::sineOut},
+    {"sineInOut", easing::sineInOut},
     // Overshoots by about 10 % before settling.
     {"backOut", [](float t) { constexpr float c1 = 1.70158f, c3 = c1 + 1; float u = t - 1; return 1 + c3 * u * u * u + c1 * u * u; }},
-    {"bounceOut", bounceOut},
+    {"bounceOut", easing::bounceOut},
     {"elasticOut", [](float t) { return t <= 0 ? 0.0f : t >= 1 ? 1.0f : std::pow(2.0f, -10 * t) * std::sin((10 * t - 0.75f) * 2 * kPi / 3) + 1; }},
 }};
 
@@ -84,7 +77,7 @@ void setPicture(Node* node, const std::string& picture) {
         nine->setPicture(picture);
 }
 
-std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
+using action_detail::toByte;
 
 }  // namespace
 

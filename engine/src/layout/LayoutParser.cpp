@@ -470,7 +470,6 @@ public:
         out.duration = lastFrame;
         return true;
     }
-
 };
 
 }  // namespace
