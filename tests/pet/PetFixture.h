@@ -7,11 +7,8 @@
 // longer frames so that simulated hours stay quick.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -31,42 +28,14 @@
 #include "state/GameKeys.h"
 #include "state/KyLib.h"
 #include "state/ZoDate.h"
+#include "support/GameTestSupport.h"
 
 class PetRoomTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* tz = std::getenv("TZ");
-        hadTz_ = tz != nullptr;
-        if (hadTz_) oldTz_ = tz;
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
-
-        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : test)
-            if (c == '/') c = '_';
-        dir_ = std::filesystem::temp_directory_path() /
-               ("quillo-petroom-" + std::to_string(::getpid()) + "-" + test);
-        std::filesystem::remove_all(dir_);
-
+        ASSERT_TRUE(store_.ok());
         qe::Director::reset();
-        qe::SettingsStore::openShared(dir_);
-        DataManager::resetInstance();
-        std::tm start{};
-        start.tm_year = 126;  // 2026-04-01 09:00
-        start.tm_mon = 3;
-        start.tm_mday = 1;
-        start.tm_hour = 9;
-        start.tm_isdst = -1;
-        clock_ = std::make_shared<qe::VirtualClock>(qe::Clock::fromLocal(start));
-        previousClock_ = qe::Clock::install(clock_);
-
-        qe::FileUtils& files = qe::FileUtils::getInstance();
-        savedRoot_ = files.resourceRoot();
-        savedPaths_ = files.getSearchPaths();
-        files.setResourceRoot(QUILLO_ASSET_ROOT);
-        std::vector<std::string> paths;
-        for (std::string_view d : quillo::assets::kSearchDirectories) paths.emplace_back(d);
-        files.setSearchPaths(paths);
+        gametest::useBuiltAssets();
         qe::AudioEngine::getInstance().reset();
         KyLib::resetRunTimeFlags();
 
@@ -86,13 +55,6 @@ protected:
         qe::GAFAsset::purgeCache();
         qe::TextureCache::getInstance().removeAllTextures();
         qe::AudioEngine::getInstance().reset();
-        qe::FileUtils::getInstance().setResourceRoot(savedRoot_);
-        qe::FileUtils::getInstance().setSearchPaths(savedPaths_);
-        qe::Clock::install(previousClock_);
-        qe::SettingsStore::closeShared();
-        std::filesystem::remove_all(dir_);
-        if (hadTz_) ::setenv("TZ", oldTz_.c_str(), 1); else ::unsetenv("TZ");
-        ::tzset();
     }
 
     static const char* percentKey(PetPerCent::Need n) {
@@ -131,24 +93,14 @@ protected:
     }
 
     // The effects started since the last call, by file name.
-    std::vector<std::string> playedEffects() {
-        std::vector<std::string> files;
-        if (qe::RecordingAudioBackend* rec = qe::AudioEngine::getInstance().recorder())
-            for (const qe::AudioRecord& r : rec->take())
-                if (r.kind == qe::AudioRecord::Kind::PlayEffect) files.push_back(std::filesystem::path(r.file).filename());
-        return files;
-    }
+    static std::vector<std::string> playedEffects() { return gametest::playedEffects(); }
 
     DataManager& data() { return *DataManager::getInstance(); }
 
-    std::shared_ptr<qe::VirtualClock> clock_;
+    // In this order: the clock's start is a local time in UTC, and the zone is put back last.
+    gametest::ScopedTimeZone zone_{"UTC"};
+    gametest::FreshStore store_;
+    gametest::ScopedVirtualClock clock_{gametest::localTime(2026, 4, 1, 9)};
+    gametest::ScopedResourcePaths paths_;
     qe::RefPtr<qe::Scene> room_;
-
-private:
-    std::shared_ptr<qe::Clock> previousClock_;
-    std::filesystem::path dir_;
-    std::filesystem::path savedRoot_;
-    std::vector<std::string> savedPaths_;
-    std::string oldTz_;
-    bool hadTz_ = false;
 };

@@ -3,60 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
+#include <string>
 
 #include "engine/core/Clock.h"
-#include "engine/store/SettingsStore.h"
 #include "state/DataManager.h"
 #include "state/GameKeys.h"
 #include "state/ZoDate.h"
+#include "support/GameTestSupport.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// The running test's name, usable as one path component (parameterised names hold a '/').
-std::string uniqueTestName() {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    return name;
-}
 
 // A fresh store in a temporary directory, a virtual clock at a fixed local time, and the time zone
 // given by the test parameter.
 class PetPerCentTest : public ::testing::TestWithParam<const char*> {
 protected:
-    void SetUp() override {
-        const char* old = std::getenv("TZ");
-        oldTz_ = old ? old : "";
-        hadTz_ = old != nullptr;
-        setenv("TZ", GetParam(), 1);
-        tzset();
-        dir_ = fs::temp_directory_path() / ("quillo-pet-" + std::to_string(::getpid()) + "-" +
-                                            uniqueTestName());
-        fs::remove_all(dir_);
-        qe::SettingsStore::openShared(dir_);
-        DataManager::resetInstance();
-        // 20 March 2026, 10:00 local: away from the daylight-saving changes unless a test crosses one.
-        std::tm start{};
-        start.tm_year = 126;
-        start.tm_mon = 2;
-        start.tm_mday = 20;
-        start.tm_hour = 10;
-        start.tm_isdst = -1;
-        clock_ = std::make_shared<qe::VirtualClock>(qe::Clock::fromLocal(start));
-        previous_ = qe::Clock::install(clock_);
-    }
-    void TearDown() override {
-        qe::Clock::install(previous_);
-        qe::SettingsStore::closeShared();
-        fs::remove_all(dir_);
-        if (hadTz_) setenv("TZ", oldTz_.c_str(), 1); else unsetenv("TZ");
-        tzset();
-    }
+    void SetUp() override { ASSERT_TRUE(store_.ok()); }
 
     // Stores a need as the first run does: a percentage dated now.
     void storeNeed(const char* percentKey, const char* dateKey, double value) {
@@ -68,13 +29,11 @@ protected:
     PetPerCent& pet() { return *PetPerCent::getInstance(); }
     DataManager& data() { return *DataManager::getInstance(); }
 
-    std::shared_ptr<qe::VirtualClock> clock_;
-
-private:
-    std::shared_ptr<qe::Clock> previous_;
-    fs::path dir_;
-    std::string oldTz_;
-    bool hadTz_ = false;
+    // In this order: the clock's start is a local time in the test's zone.
+    gametest::ScopedTimeZone zone_{GetParam()};
+    gametest::FreshStore store_;
+    // 20 March 2026, 10:00 local: away from the daylight-saving changes unless a test crosses one.
+    gametest::ScopedVirtualClock clock_{gametest::localTime(2026, 3, 20, 10)};
 };
 
 struct DecayCase {

@@ -2,32 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "engine/core/Clock.h"
-#include "engine/store/SettingsStore.h"
 #include "host/RecordingHost.h"
 #include "pet/PetPerCent.h"
 #include "state/DataManager.h"
 #include "state/GameKeys.h"
 #include "state/KyLib.h"
 #include "state/ZoDate.h"
+#include "support/GameTestSupport.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// The running test's name, usable as one path component (parameterised names hold a '/').
-std::string uniqueTestName() {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    return name;
-}
 
 // A reminder as the host received it, with its time turned back into seconds from the start.
 struct Sent {
@@ -40,43 +29,15 @@ struct Sent {
 class PushLocalHelperTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        const char* old = std::getenv("TZ");
-        hadTz_ = old != nullptr;
-        if (old) oldTz_ = old;
-        setenv("TZ", GetParam(), 1);
-        tzset();
-        dir_ = fs::temp_directory_path() / ("quillo-push-" + std::to_string(::getpid()) + "-" + uniqueTestName());
-        fs::remove_all(dir_);
-        qe::SettingsStore::openShared(dir_);
-        DataManager::resetInstance();
+        ASSERT_TRUE(store_.ok());
         KyLib::isCancelPush = false;
-        host_ = std::make_shared<RecordingHost>();
-        previousHost_ = HostBridge::install(host_);
         setNow(10, 0, 0);
     }
-    void TearDown() override {
-        HostBridge::install(previousHost_);
-        qe::Clock::install(previousClock_);
-        qe::SettingsStore::closeShared();
-        fs::remove_all(dir_);
-        if (hadTz_) setenv("TZ", oldTz_.c_str(), 1); else unsetenv("TZ");
-        tzset();
-        KyLib::isCancelPush = false;
-    }
+    void TearDown() override { KyLib::isCancelPush = false; }
 
     // 20 June 2026 at the given local time (summer time in Berlin).
     void setNow(int hour, int minute, int second) {
-        std::tm t{};
-        t.tm_year = 126;
-        t.tm_mon = 5;
-        t.tm_mday = 20;
-        t.tm_hour = hour;
-        t.tm_min = minute;
-        t.tm_sec = second;
-        t.tm_isdst = -1;
-        auto clock = std::make_shared<qe::VirtualClock>(qe::Clock::fromLocal(t));
-        auto old = qe::Clock::install(clock);
-        if (!previousClock_) previousClock_ = old;
+        clock_->set(gametest::localTime(2026, 6, 20, hour, minute, second));
         start_ = ZoDate::getCurrentDate();
     }
 
@@ -115,15 +76,13 @@ protected:
     }
     int secondsAhead(const Sent& s) const { return s.when - start_; }
 
-    std::shared_ptr<RecordingHost> host_;
+    // The zone first: it is in force for all the rest and put back last.
+    gametest::ScopedTimeZone zone_{GetParam()};
+    gametest::FreshStore store_;
+    gametest::ScopedVirtualClock clock_{0};  // set by setNow
+    std::shared_ptr<RecordingHost> host_ = std::make_shared<RecordingHost>();
+    gametest::ScopedHost hostInForce_{host_};
     ZoDate start_;
-
-private:
-    std::shared_ptr<HostBridge> previousHost_;
-    std::shared_ptr<qe::Clock> previousClock_;
-    fs::path dir_;
-    std::string oldTz_;
-    bool hadTz_ = false;
 };
 
 TEST_P(PushLocalHelperTest, SchedulesOneReminderPerNeedWhenItRunsOutThenTheDailyOne) {
