@@ -283,9 +283,9 @@ void Widget::visit(Renderer& renderer, const AffineTransform& parentTransform, b
         const Size& s = getContentSize();
         renderer.pushClipRect(world.applyToRect({0, 0, s.width, s.height}));
     }
-    // Copy: drawing never changes the tree, but a child's visit must not see a reallocation.
-    std::vector<Node*> order(children.begin(), children.end());
-    for (Node* child : order) child->visit(renderer, world, true);
+    // By index, as Node::visit does: no copy of the list every frame, and still safe should a
+    // child's drawing add to it.
+    for (std::size_t i = 0; i < children.size(); ++i) children[i]->visit(renderer, world, true);
     if (clip) renderer.popClipRect();
 }
 
