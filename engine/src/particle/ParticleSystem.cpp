@@ -70,16 +70,17 @@ void ParticleSystem::resetSystem() {
     particles_.clear();
 }
 
-Vec2 ParticleSystem::particlePositionInNode(const Particle& particle) const {
+AffineTransform ParticleSystem::originToNodeTransform() const {
     switch (config_.positionType) {
-        case ParticlePositionType::Free:
-            return getWorldToNodeTransform().apply(particle.origin) + particle.position;
-        case ParticlePositionType::Relative:
-            return getNodeToParentTransform().inverse().apply(particle.origin) + particle.position;
-        case ParticlePositionType::Grouped:
-            break;
+        case ParticlePositionType::Free: return getWorldToNodeTransform();
+        case ParticlePositionType::Relative: return getNodeToParentTransform().inverse();
+        case ParticlePositionType::Grouped: break;
     }
-    return particle.position;
+    return AffineTransform::identity();  // grouped origins are all (0, 0)
+}
+
+Vec2 ParticleSystem::particlePositionInNode(const Particle& particle) const {
+    return originToNodeTransform().apply(particle.origin) + particle.position;
 }
 
 void ParticleSystem::update(float dt) {

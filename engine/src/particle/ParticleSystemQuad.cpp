@@ -43,7 +43,7 @@ ParticleSystemQuad* ParticleSystemQuad::create(std::string_view plistFile) {
     const std::string name(plistFile);
     FileUtils& files = FileUtils::getInstance();
     const std::string fullPath = files.fullPathForFilename(name);
-    std::optional<std::string> text = fullPath.empty() ? std::nullopt : files.getStringFromFile(name);
+    std::optional<std::string> text = fullPath.empty() ? std::nullopt : files.getStringFromFile(fullPath);
     if (!text) {
         logWarning("particle file \"%s\" not found; nothing shown", name.c_str());
         return nullptr;
@@ -81,17 +81,7 @@ void ParticleSystemQuad::draw(Renderer& renderer, const AffineTransform& transfo
     const float aspect = pictureSize.height / pictureSize.width;
 
     // Particle origins are kept in the space of the position type; one conversion serves all.
-    AffineTransform originToNode;
-    switch (config_.positionType) {
-        case ParticlePositionType::Free:
-            originToNode = getWorldToNodeTransform();
-            break;
-        case ParticlePositionType::Relative:
-            originToNode = getNodeToParentTransform().inverse();
-            break;
-        case ParticlePositionType::Grouped:
-            break;
-    }
+    const AffineTransform originToNode = originToNodeTransform();
     const Color3B& tint = getDisplayedColor();
     const float opacity = static_cast<float>(getDisplayedOpacity()) / 255.0f;
     const auto channel = [](float value, std::uint8_t scale) {

@@ -81,6 +81,8 @@ public:
 protected:
     void emitParticle();
     void stepParticles(float dt);
+    // This node's space <- the space particle origins are kept in (which the position type says).
+    AffineTransform originToNodeTransform() const;
 
     ParticleConfig config_;
     RefPtr<Texture2D> texture_;
