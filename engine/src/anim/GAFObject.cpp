@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "action/ActionMath.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Sprite.h"
 
@@ -30,7 +31,7 @@ bool stateAt(const GAFTimelineObject& object, int frame, GAFKey& out) {
     out.rotation = lerp(key.rotation, next->rotation, t);
     out.skewX = lerp(key.skewX, next->skewX, t);
     out.skewY = lerp(key.skewY, next->skewY, t);
-    out.opacity = static_cast<std::uint8_t>(std::clamp(std::lround(lerp(key.opacity, next->opacity, t)), 0L, 255L));
+    out.opacity = action_detail::toByte(lerp(key.opacity, next->opacity, t));
     return true;
 }
 
