@@ -1,7 +1,8 @@
 #pragma once
 
-// What the physics sources share and the game does not see: the list of attached bodies and the
-// geometry checks that keep degenerate outlines away from Box2D (whose asserts would abort).
+// What the physics sources share and the game does not see: the list of attached bodies, the
+// geometry checks that keep degenerate outlines away from Box2D (whose asserts would abort) and the
+// contact being delivered.
 
 #include <optional>
 #include <vector>
@@ -11,7 +12,9 @@
 
 namespace qe {
 
+class Node;
 class PhysicsBody;
+class PhysicsContact;
 
 namespace physics {
 
@@ -32,16 +35,6 @@ bool isUsable(Vec2 p);
 // The convex hull (counter-clockwise) split into fan pieces of at most kMaxPolygonCorners corners;
 // empty when the points enclose no usable area.
 std::vector<std::vector<Vec2>> convexPieces(const std::vector<Vec2>& points);
-
-}  // namespace physics
-}  // namespace qe
-
-namespace qe {
-
-class Node;
-class PhysicsContact;
-
-namespace physics {
 
 // The contact a world is delivering right now (null between deliveries). Listeners check the
 // event's payload against it, so a stray custom event of the same name is ignored.
