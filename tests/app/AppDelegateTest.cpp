@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,56 +18,26 @@
 #include "state/GameKeys.h"
 #include "state/KyLib.h"
 #include "state/ZoDate.h"
+#include "support/GameTestSupport.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// The running test's name, usable as one path component (parameterised names hold a '/').
-std::string uniqueTestName() {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    return name;
-}
-
-std::time_t localTime(int year, int month0, int day, int hour) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month0;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_isdst = -1;
-    return qe::Clock::fromLocal(t);
-}
+// A local time with the month counted from 0, as the game stores it.
+std::time_t localTime(int year, int month0, int day, int hour) { return gametest::localTime(year, month0 + 1, day, hour); }
 
 // One installation: a data directory that survives "relaunches" within a test. Each launch tears
 // the engine down and opens the store again, as a new process would.
 class AppDelegateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("quillo-app-" + std::to_string(::getpid()) + "-" +
-                                            uniqueTestName());
-        fs::remove_all(dir_);
-        clock_ = std::make_shared<qe::VirtualClock>(localTime(2026, 11, 5, 9));
-        previousClock_ = qe::Clock::install(clock_);
-        host_ = std::make_shared<RecordingHost>();
-        previousHost_ = HostBridge::install(host_);
+        ASSERT_TRUE(store_.ok());
         qe::FileUtils::getInstance().setResourceRoot(QUILLO_ASSET_ROOT);
     }
-    void TearDown() override {
-        qe::Director::reset();
-        HostBridge::install(previousHost_);
-        qe::Clock::install(previousClock_);
-        qe::SettingsStore::closeShared();
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { qe::Director::reset(); }
 
     void launch() {
         qe::Director::reset();
-        qe::SettingsStore::closeShared();
-        qe::SettingsStore::openShared(dir_);
-        DataManager::resetInstance();
+        store_.reopen();
         app_.reset();
         app_ = std::make_unique<AppDelegate>();
         ASSERT_TRUE(app_->applicationDidFinishLaunching());
@@ -80,14 +50,14 @@ protected:
                 data().getIntergerWithKey("kDailyNum3")};
     }
 
-    std::shared_ptr<qe::VirtualClock> clock_;
-    std::shared_ptr<RecordingHost> host_;
+    // Made before the rest, so that it goes after the store, the clock and the host are put back.
     std::unique_ptr<AppDelegate> app_;
+    gametest::FreshStore store_;
+    gametest::ScopedVirtualClock clock_{localTime(2026, 11, 5, 9)};
+    std::shared_ptr<RecordingHost> host_ = std::make_shared<RecordingHost>();
 
 private:
-    std::shared_ptr<qe::Clock> previousClock_;
-    std::shared_ptr<HostBridge> previousHost_;
-    fs::path dir_;
+    gametest::ScopedHost hostInForce_{host_};
 };
 
 TEST_F(AppDelegateTest, FreshInstallationWritesTheFirstRunState) {

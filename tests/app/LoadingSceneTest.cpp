@@ -31,31 +31,18 @@
 #include "state/DataManager.h"
 #include "state/GameKeys.h"
 #include "state/KyLib.h"
+#include "support/GameTestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::time_t nineInTheMorning() {
-    std::tm t{};
-    t.tm_year = 2026 - 1900;
-    t.tm_mon = 5;
-    t.tm_mday = 1;
-    t.tm_hour = 9;
-    t.tm_isdst = -1;
-    return qe::Clock::fromLocal(t);
-}
-
 // One installation played through the headless backend, with the built assets.
 class LoadingSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        host_ = std::make_shared<RecordingHost>();
-        previousHost_ = HostBridge::install(host_);
+        ASSERT_TRUE(store_.ok());
         useResourceRoot(QUILLO_ASSET_ROOT);
-        qe::SettingsStore::closeShared();
-        qe::SettingsStore::openShared(data_.path());
-        DataManager::resetInstance();
         qe::Director::reset();
     }
     void TearDown() override {
@@ -65,8 +52,6 @@ protected:
         backend_.reset();
         app_.reset();
         qe::AudioEngine::getInstance().reset();
-        HostBridge::install(previousHost_);
-        qe::SettingsStore::closeShared();
         KyLib::resetRunTimeFlags();
         useResourceRoot(QUILLO_ASSET_ROOT);
     }
@@ -82,7 +67,7 @@ protected:
     void store(const char* key, bool value) { DataManager::getInstance()->setBoolWithKey(key, value); }
 
     void launch(float contentScale = 1.0f) {
-        backend_ = std::make_unique<qe::HeadlessBackend>(qe::HeadlessConfig{nineInTheMorning(), {640, 1136}});
+        backend_ = std::make_unique<qe::HeadlessBackend>(qe::HeadlessConfig{gametest::localTime(2026, 6, 1, 9), {640, 1136}});
         qe::Director::getInstance().setContentScaleFactor(contentScale);
         app_ = createQuilloApplication();
         ASSERT_TRUE(backend_->launch(*app_));
@@ -139,13 +124,13 @@ protected:
 
     std::unique_ptr<qe::HeadlessBackend> backend_;
     std::unique_ptr<qe::Application> app_;
-    std::shared_ptr<RecordingHost> host_;
+    std::shared_ptr<RecordingHost> host_ = std::make_shared<RecordingHost>();
     // The loading scene after loadToTheEnd.
     qe::RefPtr<LoadingScene> loaded_;
 
 private:
-    std::shared_ptr<HostBridge> previousHost_;
-    qe::test::TempDir data_;
+    gametest::FreshStore store_;
+    gametest::ScopedHost hostInForce_{host_};
 };
 
 TEST_F(LoadingSceneTest, TheLaunchShowsTheLoadingSceneAtZero) {

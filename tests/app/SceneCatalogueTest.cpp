@@ -30,6 +30,7 @@
 #include "rooms/Room1.h"
 #include "state/DataManager.h"
 #include "state/GameKeys.h"
+#include "support/GameTestSupport.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ public:
 class SceneCatalogueTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(store_.ok());
         qe::Director::reset();
         qe::FileUtils& files = qe::FileUtils::getInstance();
         files.setResourceRoot(QUILLO_ASSET_ROOT);
@@ -77,16 +79,12 @@ protected:
                                                       quillo::assets::kSearchDirectories.end()));
         // As the launch leaves it: missing files are reported by whoever asked for them.
         files.setPopupNotify(false);
-        qe::SettingsStore::closeShared();
-        qe::SettingsStore::openShared(data_.path());
-        DataManager::resetInstance();
         qe::ReaderRegistry::clear();
         SceneCatalogue::registerReaders();
     }
     void TearDown() override {
         qe::ReaderRegistry::clear();
         qe::Director::reset();
-        qe::SettingsStore::closeShared();
         qe::FileUtils::getInstance().setSearchPaths({});
         qe::FileUtils::getInstance().setPopupNotify(true);
     }
@@ -100,7 +98,7 @@ protected:
     }
 
 private:
-    qe::test::TempDir data_;
+    gametest::FreshStore store_;
     qe::test::TempDir layouts_;
 };
 
