@@ -56,10 +56,6 @@ public:
     // The bodies simulated now, in the order they were attached.
     std::vector<PhysicsBody*> getAllBodies() const;
 
-    // Kept for callers that ask for outlines; this world draws none.
-    void setDebugDrawMask(int mask) { debugDrawMask_ = mask; }
-    int getDebugDrawMask() const { return debugDrawMask_; }
-
 private:
     struct Impl;
     friend struct Impl;
@@ -81,7 +77,6 @@ private:
     bool autoStep_ = true;
     double accumulator_ = 0.0;
     std::uint64_t stepCount_ = 0;
-    int debugDrawMask_ = 0;
 };
 
 }  // namespace qe

@@ -68,9 +68,6 @@ public:
     float getFontSize() const { return fontSize_; }
     // Font and size together (one re-measure).
     void setTTFConfig(std::string fontFile, float size);
-    // The same as the font size; the name the game uses for system-font labels.
-    void setSystemFontSize(float size) { setFontSize(size); }
-    float getSystemFontSize() const { return fontSize_; }
 
     void setTextColor(const Color4B& color) { textColor_ = color; }
     const Color4B& getTextColor() const { return textColor_; }
@@ -79,7 +76,6 @@ public:
     Size getDimensions() const { return dimensions_; }
     void setWidth(float width) { setDimensions(width, dimensions_.height); }
     float getWidth() const { return dimensions_.width; }
-    void setMaxLineWidth(float width) { setWidth(width); }
 
     void setAlignment(TextHAlignment h) { setHorizontalAlignment(h); }
     void setAlignment(TextHAlignment h, TextVAlignment v);

@@ -68,7 +68,6 @@ public:
 
 private:
     void load();
-    void serialize();
 
     std::filesystem::path directory_;
     std::filesystem::path file_;

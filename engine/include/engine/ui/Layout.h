@@ -51,7 +51,6 @@ public:
 
     // Lays the children out again against this panel's size (see Helper::doLayout).
     void forceDoLayout() { Helper::doLayout(this); }
-    void requestDoLayout() { Helper::doLayout(this); }
 
     void draw(Renderer& renderer, const AffineTransform& transform) override;
     void describe(NodeDescription& out) const override;

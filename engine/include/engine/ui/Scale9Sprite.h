@@ -43,8 +43,6 @@ public:
     void setScale9Enabled(bool enabled) { scale9Enabled_ = enabled; }
     bool isScale9Enabled() const { return scale9Enabled_; }
 
-    void setPreferredSize(const Size& size) { setContentSize(size); }
-    Size getPreferredSize() const { return getContentSize(); }
     void setContentSize(const Size& size) override;
     // Back to the picture's own size.
     void resetToOriginalSize();

@@ -48,7 +48,6 @@ public:
     void setDirection(Direction direction) { direction_ = direction; }
     Direction getDirection() const { return direction_; }
 
-    void setViewSize(const Size& size) { setContentSize(size); }
     Size getViewSize() const { return getContentSize(); }
     // Never smaller than the view.
     void setInnerContainerSize(const Size& size);
@@ -60,14 +59,11 @@ public:
     void setContentOffsetInDuration(const Vec2& offset, float duration);
     Vec2 getContentOffset() const;
     Vec2 minContainerOffset() const;
-    Vec2 maxContainerOffset() const { return {0, 0}; }
     void jumpToTop();
     void jumpToBottom();
 
     void setBounceEnabled(bool enabled) { bounce_ = enabled; }
     bool isBounceEnabled() const { return bounce_; }
-    void setBounceable(bool enabled) { bounce_ = enabled; }
-    bool isBounceable() const { return bounce_; }
     void setInertiaScrollEnabled(bool enabled) { inertia_ = enabled; }
     bool isInertiaScrollEnabled() const { return inertia_; }
 
@@ -119,8 +115,6 @@ protected:
     bool isOutOfBounds() const;
     // Fires the end of a movement made by the player (once per movement).
     void finishMovement();
-    // Whether the current or last touch moved the content.
-    bool movedSinceTouch() const { return movedByTouch_; }
 
     Layout* container_ = nullptr;  // a real child, created with the view
 

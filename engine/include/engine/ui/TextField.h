@@ -60,7 +60,6 @@ public:
     void attachWithIME();
     // Closes it, if this field has it.
     void detachWithIME();
-    void didNotSelectSelf() { detachWithIME(); }
     bool getAttachWithIME() const { return attached_; }
 
     // What the keyboard sends.

@@ -158,7 +158,6 @@ protected:
     // in the widget's space, in z-order; they take the widget's displayed colour and opacity.
     void addProtectedChild(Node* node, int z = 0);
     void removeProtectedChild(Node* node);
-    const std::vector<RefPtr<Node>>& protectedChildren() const { return protected_; }
     // Children drawn inside a clip (panels with clipping on, scroll and page views).
     virtual bool clipsChildren() const { return false; }
     // The look follows highlighted, bright and enabled.
