@@ -62,7 +62,7 @@ protected:
         GameKeys::writeFirstRunDefaults();
         KyLib::resetRunTimeFlags();
         gametest::useBuiltAssets();
-        resetDirector();
+        gametest::resetDirectorToDesignScreen(kFrame);
         SceneCatalogue::registerReaders();
     }
 
@@ -72,14 +72,6 @@ protected:
         qe::SpriteFrameCache::getInstance().removeSpriteFrames();
         qe::ReaderRegistry::clear();
         qe::CSLoader::purgeCache();
-    }
-
-    static void resetDirector() {
-        qe::Director::reset();
-        qe::Director& director = qe::Director::getInstance();
-        director.setFrameSize({640, 1136});
-        director.setDesignResolutionSize(640, 1136, qe::ResolutionPolicy::FixedHeight);
-        director.setAnimationInterval(kFrame);
     }
 
     static qe::Director& director() { return qe::Director::getInstance(); }

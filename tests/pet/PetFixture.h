@@ -57,29 +57,8 @@ protected:
         qe::AudioEngine::getInstance().reset();
     }
 
-    static const char* percentKey(PetPerCent::Need n) {
-        switch (n) {
-            case PetPerCent::Need::Sleep: return keys::kPerSleep;
-            case PetPerCent::Need::Ban: return keys::kPerBan;
-            case PetPerCent::Need::Buon: return keys::kPerBuon;
-            case PetPerCent::Need::Vesinh: return keys::kPerVesinh;
-            default: return keys::kPerNo;
-        }
-    }
-    static const char* dateKey(PetPerCent::Need n) {
-        switch (n) {
-            case PetPerCent::Need::Sleep: return keys::kDateSleep;
-            case PetPerCent::Need::Ban: return keys::kDateBan;
-            case PetPerCent::Need::Buon: return keys::kDateBuon;
-            case PetPerCent::Need::Vesinh: return keys::kDateVesinh;
-            default: return keys::kDateNo;
-        }
-    }
     // Stores a need as it is now.
-    void setNeed(PetPerCent::Need n, double value) {
-        data().setFLoatWithKey(percentKey(n), value);
-        data().setDateWithKey(dateKey(n), ZoDate::getCurrentDate());
-    }
+    static void setNeed(PetPerCent::Need n, double value) { gametest::setNeed(n, value); }
     void setBool(const char* key, bool value) { data().setBoolWithKey(key, value); }
     bool getBool(const char* key) { return data().getBoolWithKey(key); }
 

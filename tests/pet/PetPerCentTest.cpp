@@ -130,14 +130,7 @@ TEST_P(PetPerCentTest, MilestonesAndGrowthPercentage) {
 TEST_P(PetPerCentTest, AnHourAcrossTheSpringChangeCountsAsAnHour) {
     // 29 March 2026 01:30 in Berlin is an hour before clocks go forward; the same instant in UTC
     // has no change. Either way one real hour lowers fullness by 20.
-    std::tm t{};
-    t.tm_year = 126;
-    t.tm_mon = 2;
-    t.tm_mday = 29;
-    t.tm_hour = 1;
-    t.tm_min = 30;
-    t.tm_isdst = -1;
-    clock_->set(qe::Clock::fromLocal(t));
+    clock_->set(gametest::localTime(2026, 3, 29, 1, 30));
     storeNeed(keys::kPerNo, keys::kDateNo, 50);
     advance(3600);
     EXPECT_NEAR(pet().getPerNo(), 30.0f, 1e-3f);

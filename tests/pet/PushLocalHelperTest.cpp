@@ -42,19 +42,13 @@ protected:
     }
 
     void setNeeds(double rest, double clean, double cheer, double toilet, double fullness, bool asleep) {
-        DataManager* data = DataManager::getInstance();
-        ZoDate now = ZoDate::getCurrentDate();
-        const std::pair<const char*, const char*> keyPairs[] = {{keys::kPerSleep, keys::kDateSleep},
-                                                                {keys::kPerBan, keys::kDateBan},
-                                                                {keys::kPerBuon, keys::kDateBuon},
-                                                                {keys::kPerVesinh, keys::kDateVesinh},
-                                                                {keys::kPerNo, keys::kDateNo}};
-        const double values[] = {rest, clean, cheer, toilet, fullness};
-        for (int i = 0; i < 5; ++i) {
-            data->setFLoatWithKey(keyPairs[i].first, values[i]);
-            data->setDateWithKey(keyPairs[i].second, now);
-        }
-        data->setBoolWithKey(keys::kPetIsSleep, asleep);
+        using Need = PetPerCent::Need;
+        gametest::setNeed(Need::Sleep, rest);
+        gametest::setNeed(Need::Ban, clean);
+        gametest::setNeed(Need::Buon, cheer);
+        gametest::setNeed(Need::Vesinh, toilet);
+        gametest::setNeed(Need::No, fullness);
+        DataManager::getInstance()->setBoolWithKey(keys::kPetIsSleep, asleep);
     }
 
     std::vector<Sent> pushed() const {

@@ -2,8 +2,9 @@
 
 // Set-up pieces shared by the game's test programs: a store of its own in a fresh temporary
 // directory, environment variables and the time zone, a virtual clock and a host bridge put in
-// force for a test, the resource paths kept and put back, and readers of what a test made the
-// game do (custom events posted, sound effects started).
+// force for a test, the resource paths kept and put back, the director on the design screen, the
+// pet's needs stored, and readers of what a test made the game do (custom events posted, sound
+// effects started).
 //
 // Each piece undoes what it did when it goes out of scope. A fixture holds them as members, so
 // they are set up before SetUp in the order they are declared and undone after TearDown in the
@@ -29,7 +30,10 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/support/TempDir.h"
 #include "host/HostBridge.h"
+#include "pet/PetPerCent.h"
 #include "state/DataManager.h"
+#include "state/GameKeys.h"
+#include "state/ZoDate.h"
 
 namespace gametest {
 
@@ -174,6 +178,41 @@ private:
     std::filesystem::path root_;
     std::vector<std::string> paths_;
 };
+
+// A fresh director on the 640 x 1136 design screen (fixed height), `frameInterval` seconds a frame.
+inline void resetDirectorToDesignScreen(float frameInterval) {
+    qe::Director::reset();
+    qe::Director& director = qe::Director::getInstance();
+    director.setFrameSize({640, 1136});
+    director.setDesignResolutionSize(640, 1136, qe::ResolutionPolicy::FixedHeight);
+    director.setAnimationInterval(frameInterval);
+}
+
+// The keys of a need's stored percentage and of the date it was stored with.
+inline const char* percentKey(PetPerCent::Need n) {
+    switch (n) {
+        case PetPerCent::Need::Sleep: return keys::kPerSleep;
+        case PetPerCent::Need::Ban: return keys::kPerBan;
+        case PetPerCent::Need::Buon: return keys::kPerBuon;
+        case PetPerCent::Need::Vesinh: return keys::kPerVesinh;
+        default: return keys::kPerNo;
+    }
+}
+inline const char* dateKey(PetPerCent::Need n) {
+    switch (n) {
+        case PetPerCent::Need::Sleep: return keys::kDateSleep;
+        case PetPerCent::Need::Ban: return keys::kDateBan;
+        case PetPerCent::Need::Buon: return keys::kDateBuon;
+        case PetPerCent::Need::Vesinh: return keys::kDateVesinh;
+        default: return keys::kDateNo;
+    }
+}
+// Stores a need as it is now: the percentage, dated with the present time.
+inline void setNeed(PetPerCent::Need n, double value) {
+    DataManager& data = *DataManager::getInstance();
+    data.setFLoatWithKey(percentKey(n), value);
+    data.setDateWithKey(dateKey(n), ZoDate::getCurrentDate());
+}
 
 // The built assets, found through the launch's search directories.
 inline void useBuiltAssets() {
