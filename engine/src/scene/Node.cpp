@@ -52,15 +52,14 @@ void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ :
 
 void Node::addChild(Node* child, int localZOrder) { insertChild(child, localZOrder); }
 
+// A null child gets insertChild's log line like any other refused one.
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    if (!child) return;
-    child->setTag(tag);
+    if (child) child->setTag(tag);
     insertChild(child, localZOrder);
 }
 
 void Node::addChild(Node* child, int localZOrder, std::string name) {
-    if (!child) return;
-    child->setName(std::move(name));
+    if (child) child->setName(std::move(name));
     insertChild(child, localZOrder);
 }
 

@@ -23,9 +23,6 @@
 
 namespace qe {
 
-class Action;
-class Node;
-
 class ActionManager {
 public:
     ActionManager() = default;
