@@ -37,7 +37,8 @@ public:
 
 protected:
     TransitionScene() = default;
-    // Takes the director's running scene as the out scene. False when `in` is null.
+    // Takes the director's running scene as the out scene. False when `in` is null or is the
+    // running scene itself (that one with a log line).
     bool initWithDuration(float duration, Scene* in);
     void setInSceneOnTop(bool onTop) { inSceneOnTop_ = onTop; }
 
