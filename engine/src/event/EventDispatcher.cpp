@@ -386,13 +386,9 @@ void EventDispatcher::deliverClaimed(int id, Vec2 location, EventTouch::Phase ph
     }
 }
 
-void EventDispatcher::touchMoved(int id, Vec2 location) {
-    deliverClaimed(id, location, EventTouch::Phase::Moved);
-}
+void EventDispatcher::touchMoved(int id, Vec2 location) { deliverClaimed(id, location, EventTouch::Phase::Moved); }
 
-void EventDispatcher::touchEnded(int id, Vec2 location) {
-    deliverClaimed(id, location, EventTouch::Phase::Ended);
-}
+void EventDispatcher::touchEnded(int id, Vec2 location) { deliverClaimed(id, location, EventTouch::Phase::Ended); }
 
 void EventDispatcher::touchCancelled(int id, Vec2 location) {
     deliverClaimed(id, location, EventTouch::Phase::Cancelled);

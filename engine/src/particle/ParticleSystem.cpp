@@ -72,9 +72,12 @@ void ParticleSystem::resetSystem() {
 
 AffineTransform ParticleSystem::originToNodeTransform() const {
     switch (config_.positionType) {
-        case ParticlePositionType::Free: return getWorldToNodeTransform();
-        case ParticlePositionType::Relative: return getNodeToParentTransform().inverse();
-        case ParticlePositionType::Grouped: break;
+        case ParticlePositionType::Free:
+            return getWorldToNodeTransform();
+        case ParticlePositionType::Relative:
+            return getNodeToParentTransform().inverse();
+        case ParticlePositionType::Grouped:
+            break;
     }
     return AffineTransform::identity();  // grouped origins are all (0, 0)
 }

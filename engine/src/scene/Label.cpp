@@ -7,10 +7,10 @@
 #include <map>
 #include <set>
 
+#include "core/Utf8.h"
 #include "engine/asset/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/render/TextRasterizer.h"
-#include "core/Utf8.h"
 
 namespace qe {
 namespace {

@@ -28,10 +28,10 @@ LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end, c
 void LayerGradient::draw(Renderer& renderer, const AffineTransform& transform) {
     const Size& s = getContentSize();
     if (s.width <= 0 || s.height <= 0) return;
-    ColorQuad quad{Rect{0, 0, s.width, s.height}, transform,
-                   detail::gradientCorners(s, displayedTint(start_, startOpacity_), displayedTint(end_, endOpacity_),
-                                           vector_),
-                   BlendMode::Normal};
+    ColorQuad quad{
+        Rect{0, 0, s.width, s.height}, transform,
+        detail::gradientCorners(s, displayedTint(start_, startOpacity_), displayedTint(end_, endOpacity_), vector_),
+        BlendMode::Normal};
     renderer.drawColorQuad(quad);
 }
 

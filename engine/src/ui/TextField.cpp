@@ -1,8 +1,8 @@
 #include "engine/ui/TextField.h"
 
+#include "core/Utf8.h"
 #include "engine/event/Event.h"
 #include "engine/event/ImeDispatcher.h"
-#include "core/Utf8.h"
 
 namespace qe::ui {
 
