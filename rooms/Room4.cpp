@@ -37,7 +37,9 @@ bool Room4::canListen() const { return !asleep(); }
 
 bool Room4::isPetBusy() const {
     // The sleeping pet's own touch reaction comes with the lamp; until then it sleeps on untouched.
-    return asleep() && PetPerCent::getInstance()->getPerSleep() < kAwakeFrom;
+    // The rest value is the one the mood loop last read (on entering and every 120 s), as it decides
+    // between sleeping and the awake moods; a touch does not read and store it again.
+    return asleep() && PetPerCent::getInstance()->sleep < kAwakeFrom;
 }
 
 void Room4::beforeLeavingForRoom() { DataManager::getInstance()->setBoolWithKey(keys::kPetIsSleep, false); }
