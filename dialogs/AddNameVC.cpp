@@ -45,20 +45,21 @@ constexpr std::array<HandlerEntry, 4> kHandlers{{
 
 }  // namespace
 
-AddNameVC::AddNameVC() = default;
+AddNameVC::AddNameVC() : nameEntry_(namefilter::filterFirstRunInsertion, "name") {}
 
 AddNameVC* AddNameVC::create() { return catalogue::create<AddNameVC>(); }
 
 void AddNameVC::didLoadFromCSB() {
     const std::string_view file = kLayoutFile;
     background_ = dialogs::lookUp<qe::Node>(this, "background", file, dialogs::Search::Direct);
-    nameTextField_ = dialogs::lookUp<qe::ui::TextField>(background_, "nameTextField", file);
-    nameLabel_ = dialogs::lookUp<qe::ui::Text>(background_, "nameLabel", file);
+    auto* field = dialogs::lookUp<qe::ui::TextField>(background_, "nameTextField", file);
+    auto* label = dialogs::lookUp<qe::ui::Text>(background_, "nameLabel", file);
     nameBG_ = dialogs::lookUp<qe::Node>(background_, "nameBG", file);
     ageBG_ = dialogs::lookUp<qe::Node>(background_, "ageBG", file);
-    btNameOk_ = dialogs::lookUp<qe::ui::Button>(background_, "btNameOk", file);
+    auto* ok = dialogs::lookUp<qe::ui::Button>(background_, "btNameOk", file);
     layerAge_ = dialogs::lookUp<qe::Node>(background_, "layerAge", file);
     pickerBG_ = dialogs::lookUp<qe::Node>(background_, "pickerBG", file);
+    nameEntry_.attach(field, label, ok);
 }
 
 qe::ui::Widget::ClickCallback AddNameVC::onLocateClickCallback(const std::string& callbackName) {
@@ -82,7 +83,7 @@ void AddNameVC::onEnter() {
 
     if (nameBG_) nameBG_->setVisible(false);
     if (ageBG_) ageBG_->setVisible(false);
-    previousLength_ = 0;
+    nameEntry_.forgetLength();
     if (DataManager::getInstance()->getBoolWithKey(keys::kisAddName)) {
         // The name was confirmed in an earlier run; only the year is missing.
         nameConfirmed_ = true;
@@ -101,60 +102,28 @@ void AddNameVC::onExit() {
 // --- the name -------------------------------------------------------------------------------------
 
 void AddNameVC::initAddName() {
-    setOkEnabled(false);
+    nameEntry_.setOkEnabled(false);
     if (nameBG_) nameBG_->setVisible(true);
     if (ageBG_) ageBG_->setVisible(false);
-    if (nameLabel_) nameLabel_->setVisible(true);
-    if (nameTextField_) {
-        nameTextField_->setVisible(true);
-        nameTextField_->setTextHorizontalAlignment(qe::TextHAlignment::Center);
-        nameTextField_->setTextVerticalAlignment(qe::TextVAlignment::Center);
-        nameTextField_->addEventListener(
-            [this](qe::Ref* sender, qe::ui::TextField::EventType type) { textFieldEvent(sender, type); });
-    }
-    setNameLabel();
+    nameEntry_.showField([this](qe::Ref* sender, qe::ui::TextField::EventType type) { textFieldEvent(sender, type); });
     schedule([this](float dt) { updateTextField(dt); }, kBlinkInterval, kBlinkTimer);
 }
 
-void AddNameVC::setOkEnabled(bool enabled) {
-    if (!btNameOk_) return;
-    btNameOk_->setEnabled(enabled);
-    btNameOk_->setOpacity(enabled ? namefilter::kOkOpacityEnabled : namefilter::kOkOpacityDisabled);
-}
+void AddNameVC::setNameLabel() { nameEntry_.setNameLabel(); }
 
-void AddNameVC::setNameLabel() {
-    if (!nameLabel_) return;
-    std::string text = nameTextField_ ? nameTextField_->getString() : std::string();
-    nameLabel_->setString(text + (blink_ ? "  " : "_"));
-}
+void AddNameVC::updateTextField(float) { nameEntry_.blink(); }
 
-void AddNameVC::updateTextField(float) {
-    setNameLabel();
-    blink_ = !blink_;
-}
-
-void AddNameVC::textFieldEvent(qe::Ref*, qe::ui::TextField::EventType type) {
-    using Type = qe::ui::TextField::EventType;
-    if (!nameTextField_ || (type != Type::InsertText && type != Type::DeleteBackward)) return;
-    namefilter::Outcome outcome =
-        type == Type::InsertText ? namefilter::filterFirstRunInsertion(nameTextField_->getString(), previousLength_)
-                                 : namefilter::afterDeletion(nameTextField_->getString());
-    if (outcome.invalidUtf8) qe::logWarning("name: typed bytes that are not UTF-8; the insertion is refused");
-    if (outcome.text != nameTextField_->getString()) nameTextField_->setString(outcome.text);
-    if (outcome.updateLength) previousLength_ = outcome.text.size();
-    if (outcome.ok == namefilter::OkButton::Enable) setOkEnabled(true);
-    if (outcome.ok == namefilter::OkButton::Disable) setOkEnabled(false);
-    if (outcome.rewriteLabel) setNameLabel();
-}
+void AddNameVC::textFieldEvent(qe::Ref*, qe::ui::TextField::EventType type) { nameEntry_.onFieldEvent(type); }
 
 void AddNameVC::onNameOk(qe::Ref*) {
-    if (nameConfirmed_ || !nameTextField_ || !namefilter::canConfirm(nameTextField_->getString())) return;
+    qe::ui::TextField* field = nameEntry_.field();
+    if (nameConfirmed_ || !field || !namefilter::canConfirm(field->getString())) return;
     nameConfirmed_ = true;
     DialogVC::playButtonSound();
     unschedule(kBlinkTimer);
     // The name first: a game killed between the two writes never holds a confirmed empty name.
     DataManager* data = DataManager::getInstance();
-    data->setStringWithKey(keys::kNamePet, nameTextField_->getString());
+    data->setStringWithKey(keys::kNamePet, field->getString());
     data->setBoolWithKey(keys::kisAddName, true);
     initAddAge();
     if (nameBG_) {
@@ -169,7 +138,7 @@ void AddNameVC::onNameOk(qe::Ref*) {
     } else if (ageBG_) {
         ageBG_->setVisible(true);
     }
-    nameTextField_->detachWithIME();
+    field->detachWithIME();
 }
 
 // --- the year -------------------------------------------------------------------------------------

@@ -19,19 +19,14 @@
 // panel. The atlas "AddNameVC.plist" (loaded by the launch sequence) is removed when the scene
 // leaves the stage.
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "dialogs/NameEntry.h"
 #include "engine/layout/HandlerOwner.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TextField.h"
-
-namespace qe::ui {
-class Button;
-class Text;
-}  // namespace qe::ui
 
 class AddNameVC : public qe::Scene, public qe::HandlerOwner, public qe::ui::ScrollViewDelegate {
 public:
@@ -90,22 +85,18 @@ private:
     enum class Ties { TowardsLater, TowardsEarlier };
     // -offset.y / r rounded by `ties`, not clamped.
     int indexFromOffset(Ties ties) const;
-    void setOkEnabled(bool enabled);
     void moveBy(int delta);
 
     qe::Node* background_ = nullptr;
-    qe::ui::TextField* nameTextField_ = nullptr;
-    qe::ui::Text* nameLabel_ = nullptr;
+    // The name's field, its label and "btNameOk".
+    NameEntry nameEntry_;
     qe::Node* nameBG_ = nullptr;
     qe::Node* ageBG_ = nullptr;
-    qe::ui::Button* btNameOk_ = nullptr;
     qe::Node* layerAge_ = nullptr;
     qe::Node* pickerBG_ = nullptr;
     qe::ui::ScrollView* scrollView_ = nullptr;  // a child of "pickerBG"
 
     float rowHeight_ = 0;
-    bool blink_ = false;  // false: the cursor shows
-    std::size_t previousLength_ = 0;
     bool pickerBusy_ = false;
     // One-shot presses: the name and the year are each confirmed once.
     bool nameConfirmed_ = false;

@@ -7,7 +7,6 @@
 #include "dialogs/LayoutLookup.h"
 #include "dialogs/NameFilters.h"
 #include "engine/action/TransformActions.h"
-#include "engine/core/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -28,16 +27,17 @@ constexpr float kSlideOutSeconds = 0.25f;
 
 }  // namespace
 
-EditName::EditName() : DialogVC(kDefinition) {}
+EditName::EditName() : DialogVC(kDefinition), nameEntry_(namefilter::filterRenameInsertion, "rename") {}
 
 EditName* EditName::create() { return catalogue::create<EditName>(); }
 
 void EditName::lookUpNodes() {
     const std::string_view file = kLayoutFile;
     nameBG_ = dialogs::lookUp<qe::Node>(this, "nameBG", file, dialogs::Search::Direct);
-    nameLabel_ = dialogs::lookUp<qe::ui::Text>(nameBG_, "nameLabel", file);
-    nameTextField_ = dialogs::lookUp<qe::ui::TextField>(nameBG_, "nameTextField", file);
-    btNameOk_ = dialogs::lookUp<qe::ui::Button>(nameBG_, "btNameOk", file);
+    auto* label = dialogs::lookUp<qe::ui::Text>(nameBG_, "nameLabel", file);
+    auto* field = dialogs::lookUp<qe::ui::TextField>(nameBG_, "nameTextField", file);
+    auto* ok = dialogs::lookUp<qe::ui::Button>(nameBG_, "btNameOk", file);
+    nameEntry_.attach(field, label, ok);
 }
 
 qe::ui::Widget::ClickCallback EditName::handlerFor(std::string_view name) {
@@ -55,58 +55,24 @@ void EditName::onDialogEnter() {
         nameBG_->setPosition({visible.width * 0.5f, visible.height * 1.3f});
         nameBG_->runAction(qe::MoveTo::create(kSlideInSeconds, {visible.width * 0.5f, visible.height * 0.55f}));
     }
-    setOkEnabled(false);
-    blink_ = false;
-    previousLength_ = 0;
-    if (nameLabel_) nameLabel_->setVisible(true);
-    if (nameTextField_) {
-        nameTextField_->setVisible(true);
-        nameTextField_->setString("");
-        nameTextField_->setTextHorizontalAlignment(qe::TextHAlignment::Center);
-        nameTextField_->setTextVerticalAlignment(qe::TextVAlignment::Center);
-        nameTextField_->addEventListener(
-            [this](qe::Ref* sender, qe::ui::TextField::EventType type) { textFieldEvent(sender, type); });
-    }
-    setNameLabel();
+    nameEntry_.setOkEnabled(false);
+    nameEntry_.clear();
+    nameEntry_.showField([this](qe::Ref* sender, qe::ui::TextField::EventType type) { textFieldEvent(sender, type); });
     schedule([this](float dt) { updateTextField(dt); }, kBlinkInterval, kBlinkTimer);
 }
 
-void EditName::setOkEnabled(bool enabled) {
-    if (!btNameOk_) return;
-    btNameOk_->setEnabled(enabled);
-    btNameOk_->setOpacity(enabled ? namefilter::kOkOpacityEnabled : namefilter::kOkOpacityDisabled);
-}
+void EditName::setNameLabel() { nameEntry_.setNameLabel(); }
 
-void EditName::setNameLabel() {
-    if (!nameLabel_) return;
-    std::string text = nameTextField_ ? nameTextField_->getString() : std::string();
-    nameLabel_->setString(text + (blink_ ? "  " : "_"));
-}
+void EditName::updateTextField(float) { nameEntry_.blink(); }
 
-void EditName::updateTextField(float) {
-    setNameLabel();
-    blink_ = !blink_;
-}
-
-void EditName::textFieldEvent(qe::Ref*, qe::ui::TextField::EventType type) {
-    using Type = qe::ui::TextField::EventType;
-    if (!nameTextField_ || (type != Type::InsertText && type != Type::DeleteBackward)) return;
-    namefilter::Outcome outcome = type == Type::InsertText
-                                      ? namefilter::filterRenameInsertion(nameTextField_->getString(), previousLength_)
-                                      : namefilter::afterDeletion(nameTextField_->getString());
-    if (outcome.invalidUtf8) qe::logWarning("rename: typed bytes that are not UTF-8; the insertion is refused");
-    if (outcome.text != nameTextField_->getString()) nameTextField_->setString(outcome.text);
-    if (outcome.updateLength) previousLength_ = outcome.text.size();
-    if (outcome.ok == namefilter::OkButton::Enable) setOkEnabled(true);
-    if (outcome.ok == namefilter::OkButton::Disable) setOkEnabled(false);
-    if (outcome.rewriteLabel) setNameLabel();
-}
+void EditName::textFieldEvent(qe::Ref*, qe::ui::TextField::EventType type) { nameEntry_.onFieldEvent(type); }
 
 void EditName::onOk(qe::Ref*) {
-    if (!nameTextField_ || !namefilter::canConfirm(nameTextField_->getString())) return;
+    qe::ui::TextField* field = nameEntry_.field();
+    if (!field || !namefilter::canConfirm(field->getString())) return;
     if (!takeBusy()) return;
     playButtonSound();
-    DataManager::getInstance()->setStringWithKey(keys::kNamePet, nameTextField_->getString());
+    DataManager::getInstance()->setStringWithKey(keys::kNamePet, field->getString());
     if (auto* profile = dynamic_cast<InforVC*>(getParent())) profile->setNameString();
     leave();
 }
@@ -119,7 +85,7 @@ void EditName::onClose(qe::Ref*) {
 }
 
 void EditName::leave() {
-    if (nameTextField_) nameTextField_->detachWithIME();
+    if (qe::ui::TextField* field = nameEntry_.field()) field->detachWithIME();
     playSequence(definition().hideSequence, [this] {
         qe::RefPtr<EditName> keep(this);
         removeFromParent();

@@ -6,16 +6,11 @@
 // renaming rule of NameFilters decides what stays. "onOk" stores the name and tells the profile;
 // "onClose" leaves the stored name as it is.
 
-#include <cstddef>
 #include <string_view>
 
 #include "dialogs/DialogVC.h"
+#include "dialogs/NameEntry.h"
 #include "engine/ui/TextField.h"
-
-namespace qe::ui {
-class Button;
-class Text;
-}  // namespace qe::ui
 
 class EditName : public DialogVC {
 public:
@@ -42,16 +37,10 @@ protected:
     qe::ui::Widget::ClickCallback handlerFor(std::string_view name) override;
 
 private:
-    void setOkEnabled(bool enabled);
     // Slides the panel away, plays "hide" and leaves at its end.
     void leave();
 
     qe::Node* nameBG_ = nullptr;
-    qe::ui::Text* nameLabel_ = nullptr;
-    qe::ui::TextField* nameTextField_ = nullptr;
-    qe::ui::Button* btNameOk_ = nullptr;
-    bool blink_ = false;  // false: the cursor shows
-    // The text's byte length after the last handled edit; only used to refuse bytes that are not
-    // UTF-8 as a whole insertion.
-    std::size_t previousLength_ = 0;
+    // The field, the label and the OK button.
+    NameEntry nameEntry_;
 };
