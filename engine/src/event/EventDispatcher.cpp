@@ -202,22 +202,12 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     list.erase(it);
 }
 
-namespace {
-
-bool isInSubtree(const Node* node, const Node* root) {
-    for (const Node* n = node; n; n = n->getParent())
-        if (n == root) return true;
-    return false;
-}
-
-}  // namespace
-
 void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive) {
     if (!target) return;
     std::vector<EventListener*> doomed;
     if (recursive) {
         for (const auto& l : impl_->listeners)
-            if (Node* n = l->getSceneGraphNode(); n && isInSubtree(n, target)) doomed.push_back(l.get());
+            if (Node* n = l->getSceneGraphNode(); n && n->isInSubtreeOf(target)) doomed.push_back(l.get());
     } else if (auto it = impl_->byNode.find(target); it != impl_->byNode.end()) {
         doomed = it->second;
     }
@@ -249,7 +239,7 @@ void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive)
     if (!target) return;
     if (recursive) {
         for (const auto& l : impl_->listeners)
-            if (Node* n = l->getSceneGraphNode(); n && isInSubtree(n, target)) l->setPaused(true);
+            if (Node* n = l->getSceneGraphNode(); n && n->isInSubtreeOf(target)) l->setPaused(true);
     } else if (auto it = impl_->byNode.find(target); it != impl_->byNode.end()) {
         for (EventListener* l : it->second) l->setPaused(true);
     }
@@ -259,7 +249,7 @@ void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive
     if (!target) return;
     if (recursive) {
         for (const auto& l : impl_->listeners)
-            if (Node* n = l->getSceneGraphNode(); n && isInSubtree(n, target)) l->setPaused(false);
+            if (Node* n = l->getSceneGraphNode(); n && n->isInSubtreeOf(target)) l->setPaused(false);
     } else if (auto it = impl_->byNode.find(target); it != impl_->byNode.end()) {
         for (EventListener* l : it->second) l->setPaused(false);
     }

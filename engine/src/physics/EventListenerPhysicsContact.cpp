@@ -13,7 +13,7 @@ EventListenerCustom* EventListenerPhysicsContact::create(BeginCallback onBegin, 
         // A scene-graph listener hears its own scene's world only.
         if (const Node* node = event->getCurrentTarget()) {
             const PhysicsWorld* world = contact->getWorld();
-            if (!world || !physics::isUnder(node, world->getScene())) return;
+            if (!world || !node->isInSubtreeOf(world->getScene())) return;
         }
         if (contact->getEventCode() == PhysicsContact::EventCode::Begin) {
             if (onBegin && !onBegin(*contact)) contact->refuseSolve();

@@ -12,7 +12,6 @@
 
 namespace qe {
 
-class Node;
 class PhysicsBody;
 class PhysicsContact;
 
@@ -39,9 +38,6 @@ std::vector<std::vector<Vec2>> convexPieces(const std::vector<Vec2>& points);
 // The contact a world is delivering right now (null between deliveries). Listeners check the
 // event's payload against it, so a stray custom event of the same name is ignored.
 PhysicsContact*& currentContact();
-
-// Whether `node` is `scene` or below it.
-bool isUnder(const Node* node, const Node* scene);
 
 }  // namespace physics
 }  // namespace qe

@@ -26,12 +26,6 @@ PhysicsContact*& currentContact() {
     return contact;
 }
 
-bool isUnder(const Node* node, const Node* scene) {
-    for (const Node* n = node; n; n = n->getParent())
-        if (n == scene) return true;
-    return false;
-}
-
 }  // namespace physics
 
 namespace {
@@ -289,7 +283,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
                 body.removeFromNode();
                 continue;
             }
-            const bool here = node->isRunning() && physics::isUnder(node, scene);
+            const bool here = node->isRunning() && node->isInSubtreeOf(scene);
             if (!here) {
                 if (body.world_ == &owner) removeBody(body, false);
                 continue;

@@ -73,11 +73,9 @@ void Node::insertChild(Node* child, int z) {
         return;
     }
     // A node under itself would make the tree a loop that every walk follows for ever.
-    for (const Node* n = this; n; n = n->parent_) {
-        if (n == child) {
-            logWarning("addChild: \"%s\" is this node or one of its ancestors; ignored", child->name_.c_str());
-            return;
-        }
+    if (isInSubtreeOf(child)) {
+        logWarning("addChild: \"%s\" is this node or one of its ancestors; ignored", child->name_.c_str());
+        return;
     }
     child->retain();
     children_.push_back(child);
@@ -153,6 +151,12 @@ Node* Node::findChildRecursive(std::string_view name) const {
         if (Node* found = child->findChildRecursive(name)) return found;
     }
     return nullptr;
+}
+
+bool Node::isInSubtreeOf(const Node* root) const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (n == root) return true;
+    return false;
 }
 
 Scene* Node::getScene() const {

@@ -75,6 +75,8 @@ public:
     Node* findChildRecursive(std::string_view name) const;
     // The scene this node is in, or null.
     Scene* getScene() const;
+    // Whether `root` is this node or one of its ancestors.
+    bool isInSubtreeOf(const Node* root) const;
 
     // --- ordering -------------------------------------------------------------------------------
     // Children are drawn (and touch listeners of the scene graph ordered) by local z-order;
