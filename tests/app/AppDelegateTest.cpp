@@ -23,7 +23,9 @@
 namespace {
 
 // A local time with the month counted from 0, as the game stores it.
-std::time_t localTime(int year, int month0, int day, int hour) { return gametest::localTime(year, month0 + 1, day, hour); }
+std::time_t localTime(int year, int month0, int day, int hour) {
+    return gametest::localTime(year, month0 + 1, day, hour);
+}
 
 // One installation: a data directory that survives "relaunches" within a test. Each launch tears
 // the engine down and opens the store again, as a new process would.

@@ -67,7 +67,8 @@ protected:
     void store(const char* key, bool value) { DataManager::getInstance()->setBoolWithKey(key, value); }
 
     void launch(float contentScale = 1.0f) {
-        backend_ = std::make_unique<qe::HeadlessBackend>(qe::HeadlessConfig{gametest::localTime(2026, 6, 1, 9), {640, 1136}});
+        const std::time_t nineInTheMorning = gametest::localTime(2026, 6, 1, 9);
+        backend_ = std::make_unique<qe::HeadlessBackend>(qe::HeadlessConfig{nineInTheMorning, {640, 1136}});
         qe::Director::getInstance().setContentScaleFactor(contentScale);
         app_ = createQuilloApplication();
         ASSERT_TRUE(backend_->launch(*app_));

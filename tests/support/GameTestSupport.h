@@ -191,20 +191,30 @@ inline void resetDirectorToDesignScreen(float frameInterval) {
 // The keys of a need's stored percentage and of the date it was stored with.
 inline const char* percentKey(PetPerCent::Need n) {
     switch (n) {
-        case PetPerCent::Need::Sleep: return keys::kPerSleep;
-        case PetPerCent::Need::Ban: return keys::kPerBan;
-        case PetPerCent::Need::Buon: return keys::kPerBuon;
-        case PetPerCent::Need::Vesinh: return keys::kPerVesinh;
-        default: return keys::kPerNo;
+        case PetPerCent::Need::Sleep:
+            return keys::kPerSleep;
+        case PetPerCent::Need::Ban:
+            return keys::kPerBan;
+        case PetPerCent::Need::Buon:
+            return keys::kPerBuon;
+        case PetPerCent::Need::Vesinh:
+            return keys::kPerVesinh;
+        default:
+            return keys::kPerNo;
     }
 }
 inline const char* dateKey(PetPerCent::Need n) {
     switch (n) {
-        case PetPerCent::Need::Sleep: return keys::kDateSleep;
-        case PetPerCent::Need::Ban: return keys::kDateBan;
-        case PetPerCent::Need::Buon: return keys::kDateBuon;
-        case PetPerCent::Need::Vesinh: return keys::kDateVesinh;
-        default: return keys::kDateNo;
+        case PetPerCent::Need::Sleep:
+            return keys::kDateSleep;
+        case PetPerCent::Need::Ban:
+            return keys::kDateBan;
+        case PetPerCent::Need::Buon:
+            return keys::kDateBuon;
+        case PetPerCent::Need::Vesinh:
+            return keys::kDateVesinh;
+        default:
+            return keys::kDateNo;
     }
 }
 // Stores a need as it is now: the percentage, dated with the present time.
