@@ -80,6 +80,16 @@ void applyText(Label* label, const LayoutTextData& t) {
     if (t.text) label->setString(*t.text);
 }
 
+// Font, size, colour and alignment, which text widgets and text fields take alike.
+template <typename TextWidget>
+void applyTextStyle(TextWidget* widget, const LayoutTextData& t) {
+    if (t.font) widget->setFontName(*t.font);
+    if (t.fontSize) widget->setFontSize(*t.fontSize);
+    if (t.color) widget->setTextColor(*t.color);
+    if (t.hAlign) widget->setTextHorizontalAlignment(*t.hAlign);
+    if (t.vAlign) widget->setTextVerticalAlignment(*t.vAlign);
+}
+
 // What a node's class takes beyond the generic properties. Done before the generic ones, because
 // a picture or a text gives the node its natural size, which a stored size then overrides.
 void applyTypeProperties(Node* node, const LayoutNodeData& d) {
@@ -137,21 +147,13 @@ void applyTypeProperties(Node* node, const LayoutNodeData& d) {
     }
     if (auto* text = dynamic_cast<ui::Text*>(node)) {
         const LayoutTextData& t = d.text;
-        if (t.font) text->setFontName(*t.font);
-        if (t.fontSize) text->setFontSize(*t.fontSize);
-        if (t.color) text->setTextColor(*t.color);
-        if (t.hAlign) text->setTextHorizontalAlignment(*t.hAlign);
-        if (t.vAlign) text->setTextVerticalAlignment(*t.vAlign);
+        applyTextStyle(text, t);
         if (t.areaSize) text->setTextAreaSize(*t.areaSize);
         if (t.text) text->setString(*t.text);
     }
     if (auto* field = dynamic_cast<ui::TextField*>(node)) {
         const LayoutTextData& t = d.text;
-        if (t.font) field->setFontName(*t.font);
-        if (t.fontSize) field->setFontSize(*t.fontSize);
-        if (t.color) field->setTextColor(*t.color);
-        if (t.hAlign) field->setTextHorizontalAlignment(*t.hAlign);
-        if (t.vAlign) field->setTextVerticalAlignment(*t.vAlign);
+        applyTextStyle(field, t);
         if (d.placeholderColor) field->setPlaceHolderColor(*d.placeholderColor);
         if (d.placeholder) field->setPlaceHolder(*d.placeholder);
         if (d.maxLength) {
