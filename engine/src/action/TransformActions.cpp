@@ -11,6 +11,20 @@ namespace qe {
 
 using action_detail::lerp;
 
+namespace {
+
+// Moves and jumps stack: whatever moved the node since the action's last step (another move, a
+// direct set) first shifts the action's start; `place` then says where the node goes from there.
+template <typename Place>
+void stackedStep(Node* node, Vec2& start, Vec2& previous, Place place) {
+    start += node->getPosition() - previous;
+    const Vec2 next = place(start);
+    node->setPosition(next);
+    previous = next;
+}
+
+}  // namespace
+
 // --- MoveBy / MoveTo ------------------------------------------------------------------------------
 
 MoveBy::MoveBy(float duration, const Vec2& delta) : delta_(delta) { initWithDuration(duration); }
@@ -28,11 +42,7 @@ void MoveBy::startWithTarget(Node* target) {
 
 void MoveBy::update(float t) {
     if (!target_) return;
-    // Whatever moved the node since our last step (another move, a direct set) shifts our path.
-    startPosition_ += target_->getPosition() - previousPosition_;
-    Vec2 next = startPosition_ + delta_ * t;
-    target_->setPosition(next);
-    previousPosition_ = next;
+    stackedStep(target_, startPosition_, previousPosition_, [&](Vec2 start) { return start + delta_ * t; });
 }
 
 MoveTo::MoveTo(float duration, const Vec2& position) : MoveBy(duration, Vec2{}), endPosition_(position) {}
@@ -56,10 +66,8 @@ void MoveTo::update(float t) {
     }
     // start + (end - start) can miss end by a rounding step; land on it, shifted only by what
     // others moved.
-    startPosition_ += target_->getPosition() - previousPosition_;
-    Vec2 next = endPosition_ + (startPosition_ - initialPosition_);
-    target_->setPosition(next);
-    previousPosition_ = next;
+    stackedStep(target_, startPosition_, previousPosition_,
+                [&](Vec2 start) { return endPosition_ + (start - initialPosition_); });
 }
 
 // --- JumpBy / JumpTo ------------------------------------------------------------------------------
@@ -91,10 +99,9 @@ void JumpBy::update(float t) {
     // Each jump is a parabola of the given height over its share of the time.
     float frac = std::fmod(t * static_cast<float>(jumps_), 1.0f);
     float lift = height_ * 4.0f * frac * (1.0f - frac);
-    startPosition_ += target_->getPosition() - previousPosition_;
-    Vec2 next = startPosition_ + Vec2{delta_.x * t, delta_.y * t + lift};
-    target_->setPosition(next);
-    previousPosition_ = next;
+    stackedStep(target_, startPosition_, previousPosition_, [&](Vec2 start) {
+        return start + Vec2{delta_.x * t, delta_.y * t + lift};
+    });
 }
 
 JumpTo::JumpTo(float duration, const Vec2& position, float height, int jumps)
@@ -117,10 +124,8 @@ void JumpTo::update(float t) {
         JumpBy::update(t);
         return;
     }
-    startPosition_ += target_->getPosition() - previousPosition_;
-    Vec2 next = endPosition_ + (startPosition_ - initialPosition_);
-    target_->setPosition(next);
-    previousPosition_ = next;
+    stackedStep(target_, startPosition_, previousPosition_,
+                [&](Vec2 start) { return endPosition_ + (start - initialPosition_); });
 }
 
 // --- ScaleTo / ScaleBy ----------------------------------------------------------------------------
