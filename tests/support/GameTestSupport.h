@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/SearchPaths.h"
@@ -138,7 +139,6 @@ public:
     ScopedVirtualClock& operator=(const ScopedVirtualClock&) = delete;
 
     qe::VirtualClock* operator->() const { return clock_.get(); }
-    qe::VirtualClock& operator*() const { return *clock_; }
 
 private:
     std::shared_ptr<qe::VirtualClock> clock_;
