@@ -52,6 +52,7 @@ std::set<std::string> firstRunKeys(const Plain& complete) {
 
 struct Tally {
     int kills = 0;        // processes killed during a launch
+    int relaunches = 0;   // relaunches after a kill (one for each distinct state left behind)
     int checks = 0;       // keys compared after a kill
     int lost = 0;         // values neither before nor after, or lost by the relaunch
     std::vector<std::string> problems;
@@ -154,6 +155,17 @@ protected:
         if (games.size() != 3) t.problem(where + ", relaunched: the three missions are not three different games");
     }
 
+    // The files a launch reads the store from, names and bytes.
+    static std::string storeFiles(const fs::path& data) {
+        std::string all;
+        for (const char* name : {qe::SettingsStore::kFileName, qe::SettingsStore::kBackupName}) {
+            if (!fs::exists(data / name)) continue;
+            const std::string bytes = readFile(data / name);
+            all += std::string(name) + ":" + std::to_string(bytes.size()) + ":" + bytes;
+        }
+        return all;
+    }
+
     // Kills the launch at each file operation in turn (every `stride`-th), checking each time.
     Tally killAtEveryOperation(const fs::path& before, const char* time, const Plain& old, const Plain& after,
                                int stride) {
@@ -168,6 +180,9 @@ protected:
         long operations = std::atol(readFile(countFile).c_str());
         EXPECT_GT(operations, 10) << "the launch saves in more than a few file operations";
 
+        // Many kill points leave the same files behind (every step of one flush before its rename,
+        // for instance); the relaunch of each distinct state is run once.
+        std::set<std::string> relaunched;
         for (long at = 1; at <= operations; at += stride) {
             fs::path data = root_ / ("kill-" + std::to_string(at));
             fs::remove_all(data);
@@ -179,15 +194,20 @@ protected:
             }
             ++t.kills;
             const std::string where = "killed at operation " + std::to_string(at) + " of " + std::to_string(operations);
+            const std::string files = storeFiles(data);
             checkOldOrNew(readStore(data), old, after, where, t);
-            checkComplete(launchToEnd(data, time), after, where, t);
+            if (relaunched.insert(files).second) {
+                ++t.relaunches;
+                checkComplete(launchToEnd(data, time), after, where, t);
+            }
             fs::remove_all(data);
         }
         return t;
     }
 
     void report(const char* what, const Tally& t) {
-        std::printf("%s: %d kills, %d keys compared, %d values lost\n", what, t.kills, t.checks, t.lost);
+        std::printf("%s: %d kills, %d relaunches, %d keys compared, %d values lost\n", what, t.kills, t.relaunches,
+                    t.checks, t.lost);
         RecordProperty("kills", t.kills);
         RecordProperty("values_lost", t.lost);
         std::string all;
@@ -252,6 +272,7 @@ TEST_F(LaunchKill, FirstLaunchKilledAtRandomMoments) {
         else ++whole;
         const std::string where = "killed " + std::to_string(delay.count()) + " us after the start";
         checkOldOrNew(now, Plain{}, after, where, t);
+        ++t.relaunches;
         checkComplete(launchToEnd(data, kDay1), after, where, t);
         fs::remove_all(data);
     }

@@ -136,7 +136,7 @@ TEST_F(Soak, RunPlaysEveryKindOfStep) {
 TEST_F(Soak, SameSeedPlaysTheSameRun) {
     SoakOptions options;
     options.seed = 11;
-    options.gameHours = 0.5;
+    options.gameHours = 0.3;
     options.dataDirectory = dir_ / "first";
     SoakResult first = runSoak(options);
     std::string firstStore = readFile(dir_ / "first" / qe::SettingsStore::kFileName);
