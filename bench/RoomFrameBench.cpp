@@ -75,8 +75,10 @@ public:
     static void setNeeds(double value) {
         DataManager& data = *DataManager::getInstance();
         const ZoDate now = ZoDate::getCurrentDate();
-        for (const auto& [percent, date] : {std::pair{keys::kPerSleep, keys::kDateSleep}, {keys::kPerBan, keys::kDateBan},
-                                            {keys::kPerBuon, keys::kDateBuon}, {keys::kPerVesinh, keys::kDateVesinh},
+        for (const auto& [percent, date] : {std::pair{keys::kPerSleep, keys::kDateSleep},
+                                            {keys::kPerBan, keys::kDateBan},
+                                            {keys::kPerBuon, keys::kDateBuon},
+                                            {keys::kPerVesinh, keys::kDateVesinh},
                                             {keys::kPerNo, keys::kDateNo}}) {
             data.setFLoatWithKey(percent, value);
             data.setDateWithKey(date, now);
@@ -109,7 +111,8 @@ public:
     }
     void wiggle() {
         wiggles_ = !wiggles_;
-        qe::Director::getInstance().getEventDispatcher().touchMoved(1, centre_ + qe::Vec2{wiggles_ ? 10.0f : -10.0f, 0});
+        qe::Director::getInstance().getEventDispatcher().touchMoved(1,
+                                                                    centre_ + qe::Vec2{wiggles_ ? 10.0f : -10.0f, 0});
     }
     // The finger lifted and the tickle over (45 still frames and the animation's end).
     void endTickle() {

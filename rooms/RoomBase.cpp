@@ -305,7 +305,8 @@ void RoomBase::setValueToLabelPerCent() {
     }
     for (int i = 0; i < kRoomCount; ++i) {
         if (!bars_[i] || !icons_[i]) continue;
-        const qe::Color3B tint = bars_[i]->getPercentage() < kLowNeedBelow ? qe::Color3B{255, 0, 0} : qe::Color3B::WHITE;
+        const qe::Color3B tint =
+            bars_[i]->getPercentage() < kLowNeedBelow ? qe::Color3B{255, 0, 0} : qe::Color3B::WHITE;
         icons_[i]->runAction(qe::TintTo::create(kIconTintSeconds, tint));
     }
 }
@@ -358,7 +359,8 @@ void RoomBase::updateDailyEvent() {
     showStar(dailyStar_, claimed < d.getIntergerWithKey(keys::kDailyState) && claimed < kDailyClaimsMax);
     bool eventReady = false;
     for (int i = 1; i <= kEventCells && !eventReady; ++i)
-        eventReady = !d.getBoolWithKey(numbered(keys::kEventCell, i)) && d.getBoolWithKey(numbered(keys::kEventDone, i));
+        eventReady =
+            !d.getBoolWithKey(numbered(keys::kEventCell, i)) && d.getBoolWithKey(numbered(keys::kEventDone, i));
     showStar(eventStar_, eventReady);
 }
 
@@ -372,8 +374,9 @@ void RoomBase::showStar(qe::Node* star, bool shown) {
     star->setVisible(true);
     // A star already twinkling goes on as it is.
     if (star->getActionByTag(kStarTag)) return;
-    qe::Action* twinkle = qe::RepeatForever::create(qe::Sequence::create(
-        qe::FadeOut::create(0.75f), qe::DelayTime::create(0.15f), qe::FadeIn::create(0.75f), qe::DelayTime::create(0.35f)));
+    qe::Action* twinkle =
+        qe::RepeatForever::create(qe::Sequence::create(qe::FadeOut::create(0.75f), qe::DelayTime::create(0.15f),
+                                                       qe::FadeIn::create(0.75f), qe::DelayTime::create(0.35f)));
     twinkle->setTag(kStarTag);
     star->runAction(twinkle);
     qe::Action* turn = qe::RepeatForever::create(qe::RotateBy::create(2.0f, 360.0f));
@@ -624,7 +627,8 @@ void RoomBase::onTouchMoved(qe::Touch* touch, qe::Event*) {
         firstMove_ = point;
         moved_ = true;
     }
-    const bool far = std::fabs(point.x - firstMove_.x) >= kTickleMinMove || std::fabs(point.y - firstMove_.y) >= kTickleMinMove;
+    const bool far =
+        std::fabs(point.x - firstMove_.x) >= kTickleMinMove || std::fabs(point.y - firstMove_.y) >= kTickleMinMove;
     const bool onBody = zones_.leftSlap.containsPoint(point) || zones_.rightSlap.containsPoint(point);
     // Other moves leave the current point alone, so they count as still frames of a tickle.
     if (!far || !onBody || !touchPending_ || isPetBusy()) return;
@@ -760,7 +764,8 @@ void RoomBase::delayRefreshRoom(float) {
     const std::string file = roomLayoutFile(KyLib::roomID);
     qe::Scene* fresh = SceneCatalogue::createScene(file);
     if (!fresh) {
-        qe::logWarning("room %d: \"%s\" could not be built; the room is not refreshed", definition_.number, file.c_str());
+        qe::logWarning("room %d: \"%s\" could not be built; the room is not refreshed", definition_.number,
+                       file.c_str());
         return;
     }
     qe::Director::getInstance().replaceScene(fresh);
@@ -770,9 +775,11 @@ void RoomBase::onRecordingBlink() {
     if (!btRecord_) return;
     btRecord_->stopAllActionsByTag(kBlinkTag);
     qe::ui::Button* button = btRecord_;
-    qe::Action* blink = qe::RepeatForever::create(qe::Sequence::create(
-        qe::DelayTime::create(kBlinkPause), qe::CallFunc::create([button] { button->loadTextureNormal(kCameraLitPicture); }),
-        qe::DelayTime::create(kBlinkPause), qe::CallFunc::create([button] { button->loadTextureNormal(kCameraDimPicture); })));
+    qe::Action* blink = qe::RepeatForever::create(
+        qe::Sequence::create(qe::DelayTime::create(kBlinkPause),
+                             qe::CallFunc::create([button] { button->loadTextureNormal(kCameraLitPicture); }),
+                             qe::DelayTime::create(kBlinkPause),
+                             qe::CallFunc::create([button] { button->loadTextureNormal(kCameraDimPicture); })));
     blink->setTag(kBlinkTag);
     btRecord_->runAction(blink);
 }

@@ -58,12 +58,12 @@ struct RoomDefinition {
     // A tickle (or its refusal) also stops the leg sound, the tickle sound, the need sounds and the
     // room's own sounds; elsewhere it stops only every effect and the listening.
     bool tickleStopsEverything = false;
-    bool notOkStopsRoomSounds = false;     // the end of a slap also stops the room's sounds
-    bool stopsListeningOnLeave = true;     // the living room's own buttons have stopped it already
-    bool clearsCancelPush = false;         // KyLib::isCancelPush on entering
-    bool recordNeedsNewerSystem = false;   // goRecord asks TolUtils::isLollipopAndAbove itself
-    bool clearsFirstRunMarker = false;     // "kIsRoom1" on leaving
-    float fadeToLivingRoom = 0.5f;         // seconds of the white fade when going to room 1
+    bool notOkStopsRoomSounds = false;    // the end of a slap also stops the room's sounds
+    bool stopsListeningOnLeave = true;    // the living room's own buttons have stopped it already
+    bool clearsCancelPush = false;        // KyLib::isCancelPush on entering
+    bool recordNeedsNewerSystem = false;  // goRecord asks TolUtils::isLollipopAndAbove itself
+    bool clearsFirstRunMarker = false;    // "kIsRoom1" on leaving
+    float fadeToLivingRoom = 0.5f;        // seconds of the white fade when going to room 1
 };
 
 class RoomBase : public qe::Scene, public qe::HandlerOwner, public PetMoodHost {

@@ -302,10 +302,25 @@ const Registrar hud([](Registry& r) {
                 {"Pet2_Button_Room4.png", static_cast<int>(kTabW), static_cast<int>(kTabH),
                  [](cairo_t* cr, double w, double h) { drawTab(cr, w, h, 3); }},
                 {"Pet2_Button_IconR1.png", 100, 116,
-                 [](cairo_t* cr, double w, double) { iconDisc(cr, w); drawHeartSmile(cr, w); }},
-                {"Pet2_Button_IconR2.png", 100, 116, [](cairo_t* cr, double w, double) { iconDisc(cr, w); drawApple(cr, w); }},
-                {"Pet2_Button_IconR3.png", 100, 116, [](cairo_t* cr, double w, double) { iconDisc(cr, w); drawToilet(cr, w); }},
-                {"Pet2_Button_IconR4.png", 100, 116, [](cairo_t* cr, double w, double) { iconDisc(cr, w); drawMoon(cr, w); }},
+                 [](cairo_t* cr, double w, double) {
+                     iconDisc(cr, w);
+                     drawHeartSmile(cr, w);
+                 }},
+                {"Pet2_Button_IconR2.png", 100, 116,
+                 [](cairo_t* cr, double w, double) {
+                     iconDisc(cr, w);
+                     drawApple(cr, w);
+                 }},
+                {"Pet2_Button_IconR3.png", 100, 116,
+                 [](cairo_t* cr, double w, double) {
+                     iconDisc(cr, w);
+                     drawToilet(cr, w);
+                 }},
+                {"Pet2_Button_IconR4.png", 100, 116,
+                 [](cairo_t* cr, double w, double) {
+                     iconDisc(cr, w);
+                     drawMoon(cr, w);
+                 }},
                 {"Pet2_Button_Store.png", 200, 76, drawStore},
                 {"Pet2_Button_LevelBG.png", 96, 96, drawLevelBadge},
                 {"Pet2_Button_Daily.png", 84, 84, drawDaily},

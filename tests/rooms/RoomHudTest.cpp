@@ -34,7 +34,8 @@ TEST_P(EachRoom, LayoutHasEveryNodeTheFrameLooksUp) {
     qe::RefPtr<qe::Node> room(SceneCatalogue::createNode(RoomBase::roomLayoutFile(number)));
     ASSERT_NE(room, nullptr);
     EXPECT_STREQ(room->className(), ("Room" + std::to_string(number)).c_str());
-    std::vector<std::string> names = {"btNgu", "btThuc", "btTam", "bt_record", "bt_store", "splevel_BG", "btEvent", "BG"};
+    std::vector<std::string> names = {"btNgu",    "btThuc",     "btTam",   "bt_record",
+                                      "bt_store", "splevel_BG", "btEvent", "BG"};
     for (int i = 1; i <= 4; ++i)
         for (const char* stem : {"label_R", "bt_room", "spR"}) names.push_back(stem + std::to_string(i));
     for (const std::string& name : names) EXPECT_NE(find(room.get(), name), nullptr) << name;
@@ -55,9 +56,9 @@ TEST_P(EachRoom, HandlersOfTheLayoutReachTheirButtons) {
         EXPECT_EQ(button->getCallbackName(), "goRoom" + std::to_string(i));
         EXPECT_TRUE(button->hasClickEventListener());
     }
-    for (const auto& [name, handler] : {std::pair{"bt_store", "goStore"}, std::pair{"splevel_BG", "goInfor"},
-                                        std::pair{"btEvent", "goEvent"}, std::pair{"bt_record", "goRecord"},
-                                        std::pair{"btSound", "onSound"}, std::pair{"btQuest", "goDaily"}}) {
+    for (const auto& [name, handler] :
+         {std::pair{"bt_store", "goStore"}, std::pair{"splevel_BG", "goInfor"}, std::pair{"btEvent", "goEvent"},
+          std::pair{"bt_record", "goRecord"}, std::pair{"btSound", "onSound"}, std::pair{"btQuest", "goDaily"}}) {
         auto* widget = find<qe::ui::Widget>(room, name);
         ASSERT_NE(widget, nullptr) << name;
         EXPECT_EQ(widget->getCallbackName(), handler) << name;

@@ -116,7 +116,8 @@ TEST_F(RoomScenario, TheHostHearingThePlayerPlaysListenInTheRoomInFront) {
     std::vector<std::string> posted;
     for (int n = 1; n <= 4; ++n)
         qe::Director::getInstance().getEventDispatcher().addCustomEventListener(
-            "R" + std::to_string(n) + ".start_AniListen", [&posted](qe::EventCustom* e) { posted.push_back(e->getEventName()); });
+            "R" + std::to_string(n) + ".start_AniListen",
+            [&posted](qe::EventCustom* e) { posted.push_back(e->getEventName()); });
     command("host abcdef");
     EXPECT_EQ(posted, std::vector<std::string>{"R2.start_AniListen"});
     command("wait 0.2");
@@ -136,7 +137,8 @@ TEST_F(RoomScenario, GoingToTheBackgroundAndBackRefreshesTheRoomInFrontOnce) {
     std::vector<std::string> posted;
     for (int n = 1; n <= 4; ++n)
         qe::Director::getInstance().getEventDispatcher().addCustomEventListener(
-            "R" + std::to_string(n) + ".refreshRoom", [&posted](qe::EventCustom* e) { posted.push_back(e->getEventName()); });
+            "R" + std::to_string(n) + ".refreshRoom",
+            [&posted](qe::EventCustom* e) { posted.push_back(e->getEventName()); });
 
     command("background");
     command("sleep 600");
@@ -174,8 +176,9 @@ std::string firstAnimation(const Json& node) {
 
 TEST_F(RoomScenario, TheRoomsExampleWalksThroughTheFourRoomsAndBack) {
     const fs::path out = dir_ / "out", err = dir_ / "err";
-    std::string line = shellQuote(std::string(QUILLO_BIN_DIR) + "/quillo-sim") + " --data " + shellQuote((dir_ / "data").string()) +
-                       " " + shellQuote((fs::path(QUILLO_EXAMPLES_DIR) / "rooms.sim").string()) + " > " +
+    std::string line = shellQuote(std::string(QUILLO_BIN_DIR) + "/quillo-sim") + " --data " +
+                       shellQuote((dir_ / "data").string()) + " " +
+                       shellQuote((fs::path(QUILLO_EXAMPLES_DIR) / "rooms.sim").string()) + " > " +
                        shellQuote(out.string()) + " 2> " + shellQuote(err.string());
     int raw = std::system(line.c_str());
     ASSERT_TRUE(WIFEXITED(raw));

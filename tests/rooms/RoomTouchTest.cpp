@@ -339,7 +339,8 @@ TEST_F(RoomsTest, AnEndedTickleGoesBackToTheMoodAndLetsTheHostListenAgain) {
     EXPECT_EQ(petAnimation(*room), "Normal");
     EXPECT_TRUE(room->isScheduled(PetMood::kStatusKey));
     bool tickleSoundStopped = true;
-    for (const std::string& name : KySoundManager::getInstance()->names()) tickleSoundStopped &= name != "eff_touch_cu.mp3";
+    for (const std::string& name : KySoundManager::getInstance()->names())
+        tickleSoundStopped &= name != "eff_touch_cu.mp3";
     EXPECT_TRUE(tickleSoundStopped);
     run(3.6f);
     EXPECT_EQ(listening(), std::vector<std::string>{"start"});

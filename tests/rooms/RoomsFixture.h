@@ -48,7 +48,8 @@
 namespace roomtest {
 
 inline constexpr float kFrame = 1.0f / 120.0f;
-inline constexpr const char* kRoomAtlases[] = {"Pet2_Button.plist", "Pet2_R2.plist", "Pet2_R3_1.plist", "Pet2_R4.plist"};
+inline constexpr const char* kRoomAtlases[] = {"Pet2_Button.plist", "Pet2_R2.plist", "Pet2_R3_1.plist",
+                                               "Pet2_R4.plist"};
 
 // The custom events posted, in order, among the names listened to.
 class EventLog {
@@ -145,20 +146,30 @@ protected:
     // --- the store --------------------------------------------------------------------------------
     static const char* percentKey(PetPerCent::Need n) {
         switch (n) {
-            case PetPerCent::Need::Sleep: return keys::kPerSleep;
-            case PetPerCent::Need::Ban: return keys::kPerBan;
-            case PetPerCent::Need::Buon: return keys::kPerBuon;
-            case PetPerCent::Need::Vesinh: return keys::kPerVesinh;
-            default: return keys::kPerNo;
+            case PetPerCent::Need::Sleep:
+                return keys::kPerSleep;
+            case PetPerCent::Need::Ban:
+                return keys::kPerBan;
+            case PetPerCent::Need::Buon:
+                return keys::kPerBuon;
+            case PetPerCent::Need::Vesinh:
+                return keys::kPerVesinh;
+            default:
+                return keys::kPerNo;
         }
     }
     static const char* dateKey(PetPerCent::Need n) {
         switch (n) {
-            case PetPerCent::Need::Sleep: return keys::kDateSleep;
-            case PetPerCent::Need::Ban: return keys::kDateBan;
-            case PetPerCent::Need::Buon: return keys::kDateBuon;
-            case PetPerCent::Need::Vesinh: return keys::kDateVesinh;
-            default: return keys::kDateNo;
+            case PetPerCent::Need::Sleep:
+                return keys::kDateSleep;
+            case PetPerCent::Need::Ban:
+                return keys::kDateBan;
+            case PetPerCent::Need::Buon:
+                return keys::kDateBuon;
+            case PetPerCent::Need::Vesinh:
+                return keys::kDateVesinh;
+            default:
+                return keys::kDateNo;
         }
     }
     // Stores a need as it is now.
