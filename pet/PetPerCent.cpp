@@ -51,6 +51,12 @@ float& PetPerCent::cached(Need need) {
 }
 
 float PetPerCent::read(Need need) {
+    float value = bringUpToDate(need);
+    DataManager::getInstance()->synchronize();
+    return value;
+}
+
+float PetPerCent::bringUpToDate(Need need) {
     DataManager* data = DataManager::getInstance();
     const NeedRow& row = kNeeds[static_cast<std::size_t>(need)];
 
@@ -67,19 +73,23 @@ float PetPerCent::read(Need need) {
     double updated = rising ? stored + change : stored - change;
     float value = clampPercent(static_cast<float>(updated));
 
-    data->setDateWithKey(row.dateKey, ZoDate::getCurrentDate());
-    data->setFLoatWithKey(row.percentKey, value);
+    // The date and the value reach the disk in one flush (the caller's): a need is never stored
+    // with the new date and the old value, and a tickle that changes a need every frame costs one
+    // disk write a frame instead of four.
+    data->setEncryptedDateForKey(row.dateKey, ZoDate::getCurrentDate());
+    data->setEncryptedDoubleForKey(row.percentKey, value);
     cached(need) = value;
     return value;
 }
 
 void PetPerCent::change(Need need, float d) {
     const NeedRow& row = kNeeds[static_cast<std::size_t>(need)];
-    float current = read(need);
+    float current = bringUpToDate(need);
     float value = clampPercent(current + d);
     DataManager* data = DataManager::getInstance();
-    data->setFLoatWithKey(row.percentKey, value);
-    data->setDateWithKey(row.dateKey, ZoDate::getCurrentDate());
+    data->setEncryptedDoubleForKey(row.percentKey, value);
+    data->setEncryptedDateForKey(row.dateKey, ZoDate::getCurrentDate());
+    data->synchronize();
 }
 
 float PetPerCent::getPerSleep() { return read(Need::Sleep); }

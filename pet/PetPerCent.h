@@ -50,7 +50,9 @@ public:
 
 private:
     PetPerCent() = default;
+    // Brings a need up to now and flushes; bringUpToDate leaves the flush to its caller.
     float read(Need need);
+    float bringUpToDate(Need need);
     void change(Need need, float d);
     float& cached(Need need);
 };
