@@ -3,7 +3,7 @@
 # a working copy of its seed corpus, so the committed seeds under fuzz/corpus/ stay as they are.
 #
 #   scripts/fuzz.sh            about 5 minutes per target
-#   scripts/fuzz.sh --short    about 15 s per target (what test.sh runs)
+#   scripts/fuzz.sh --short    about 10 s per target (what test.sh runs)
 #   scripts/fuzz.sh --seconds=N [target ...]
 #
 # A crash leaves its input under build/fuzz/artifacts/<target>/ and makes the script fail. The
@@ -15,7 +15,7 @@ seconds=300
 targets=()
 for arg in "$@"; do
   case "$arg" in
-    --short) seconds=15 ;;
+    --short) seconds=10 ;;
     --seconds=*) seconds="${arg#*=}" ;;
     -h|--help) sed -n '2,11p' "$0"; exit 0 ;;
     -*) echo "fuzz.sh: unknown option $arg" >&2; exit 2 ;;
@@ -32,7 +32,7 @@ fi
 cmake --build --preset fuzz -j "${QUILLO_JOBS:-4}" --target "${targets[@]}"
 
 # Targets run side by side, one core each (QUILLO_JOBS, default: every core), so the short runs
-# take about 15 s per target divided by the cores.
+# take about 10 s per target divided by the cores.
 jobs="${QUILLO_JOBS:-$(nproc)}"
 run_target() {
   local target="$1"

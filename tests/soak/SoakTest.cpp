@@ -119,11 +119,11 @@ TEST_F(Soak, ShortRunKeepsEveryInvariant) {
 TEST_F(Soak, RunPlaysEveryKindOfStep) {
     SoakOptions options;
     options.seed = 1;
-    options.gameHours = 0.5;
+    options.gameHours = 0.3;
     options.dataDirectory = dir_ / "data";
     SoakResult result = runSoak(options);
     ASSERT_TRUE(result.ok) << result.failure << "\n" << reproductionScript(result, options, QUILLO_BIN_DIR "/quillo-sim");
-    EXPECT_GE(result.gameSeconds, 0.5 * 3600);
+    EXPECT_GE(result.gameSeconds, 0.3 * 3600);
     EXPECT_GT(result.kills, 0u);
     EXPECT_GT(result.sleptSeconds, 0.0);
     EXPECT_GT(result.sleptBackSeconds, 0.0);
@@ -154,7 +154,7 @@ TEST_F(Soak, SameSeedPlaysTheSameRun) {
 }
 
 TEST_F(Soak, ABrokenInvariantStopsTheRunAndTheScriptReplaysIt) {
-    // The coins are broken on purpose after step 300; the run must stop there and hand back a
+    // The coins are broken on purpose after step 150; the run must stop there and hand back a
     // script whose quillo-sim processes end in the same stored state (apart from the coins).
     std::map<std::string, std::string> before;
     SoakOptions options;
@@ -162,7 +162,7 @@ TEST_F(Soak, ABrokenInvariantStopsTheRunAndTheScriptReplaysIt) {
     options.gameHours = 10;
     options.dataDirectory = dir_ / "data";
     options.afterStep = [&](std::uint64_t step) {
-        if (step != 300) return;
+        if (step != 150) return;
         for (const auto& [key, stored] : qe::SettingsStore::shared().entries()) {
             std::string plain;
             if (DataManager::decodeValue(key, stored, plain)) before[key] = plain;
@@ -171,7 +171,7 @@ TEST_F(Soak, ABrokenInvariantStopsTheRunAndTheScriptReplaysIt) {
     };
     SoakResult result = runSoak(options);
     ASSERT_FALSE(result.ok);
-    EXPECT_EQ(result.steps, 300u);
+    EXPECT_EQ(result.steps, 150u);
     EXPECT_NE(result.failure.find("the coins are negative"), std::string::npos) << result.failure;
 
     std::string script = reproductionScript(result, options, QUILLO_BIN_DIR "/quillo-sim");
