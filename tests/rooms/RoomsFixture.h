@@ -9,12 +9,8 @@
 // speakers.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <ctime>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +40,7 @@
 #include "state/KyLib.h"
 #include "state/KySoundManager.h"
 #include "state/ZoDate.h"
+#include "support/GameTestSupport.h"
 
 namespace roomtest {
 
@@ -51,51 +48,19 @@ inline constexpr float kFrame = 1.0f / 120.0f;
 inline constexpr const char* kRoomAtlases[] = {"Pet2_Button.plist", "Pet2_R2.plist", "Pet2_R3_1.plist",
                                                "Pet2_R4.plist"};
 
-// The custom events posted, in order, among the names listened to.
-class EventLog {
-public:
-    void listen(const std::vector<std::string>& names) {
-        for (const std::string& name : names)
-            qe::Director::getInstance().getEventDispatcher().addCustomEventListener(
-                name, [this](qe::EventCustom* e) { posted.push_back(e->getEventName()); });
-    }
-    int count(const std::string& name) const {
-        int n = 0;
-        for (const std::string& p : posted) n += p == name;
-        return n;
-    }
-    std::vector<std::string> posted;
-};
+using gametest::EventLog;
 
 class RoomsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* tz = std::getenv("TZ");
-        hadTz_ = tz != nullptr;
-        if (hadTz_) oldTz_ = tz;
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
-
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillo-rooms-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        ASSERT_TRUE(store_.ok());
         resetDirector();
-        qe::SettingsStore::openShared(dir_);
-        clock_ = std::make_shared<qe::VirtualClock>(1780000000);
-        previousClock_ = qe::Clock::install(clock_);
-        DataManager::resetInstance();
         GameKeys::writeFirstRunDefaults();
         KyLib::resetRunTimeFlags();
-        host_ = std::make_shared<RecordingHost>();
-        previousHost_ = HostBridge::install(host_);
         qe::AudioEngine::getInstance().reset();
         KySoundManager::getInstance()->stopAllKySound();
 
-        qe::FileUtils& files = qe::FileUtils::getInstance();
-        savedRoot_ = files.resourceRoot();
-        savedPaths_ = files.getSearchPaths();
-        files.setResourceRoot(QUILLO_ASSET_ROOT);
-        files.setSearchPaths({quillo::assets::kSearchDirectories.begin(), quillo::assets::kSearchDirectories.end()});
+        gametest::useBuiltAssets();
         for (const char* atlas : kRoomAtlases)
             ASSERT_TRUE(qe::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas)) << atlas;
         SceneCatalogue::registerReaders();
@@ -116,68 +81,18 @@ protected:
         qe::GAFAsset::purgeCache();
         qe::TextureCache::getInstance().removeAllTextures();
         qe::AudioEngine::getInstance().reset();
-        HostBridge::install(previousHost_);
-        DataManager::resetInstance();
-        qe::Clock::install(previousClock_);
-        qe::SettingsStore::closeShared();
-        qe::FileUtils& files = qe::FileUtils::getInstance();
-        files.setResourceRoot(savedRoot_);
-        files.setSearchPaths(savedPaths_);
-        std::filesystem::remove_all(dir_);
-        if (hadTz_)
-            ::setenv("TZ", oldTz_.c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
     }
 
-    static void resetDirector() {
-        qe::Director::reset();
-        qe::Director& director = qe::Director::getInstance();
-        director.setFrameSize({640, 1136});
-        director.setDesignResolutionSize(640, 1136, qe::ResolutionPolicy::FixedHeight);
-        director.setAnimationInterval(kFrame);
-    }
+    static void resetDirector() { gametest::resetDirectorToDesignScreen(kFrame); }
 
     static qe::Director& director() { return qe::Director::getInstance(); }
     static DataManager& data() { return *DataManager::getInstance(); }
     static PetPerCent& pet() { return *PetPerCent::getInstance(); }
 
     // --- the store --------------------------------------------------------------------------------
-    static const char* percentKey(PetPerCent::Need n) {
-        switch (n) {
-            case PetPerCent::Need::Sleep:
-                return keys::kPerSleep;
-            case PetPerCent::Need::Ban:
-                return keys::kPerBan;
-            case PetPerCent::Need::Buon:
-                return keys::kPerBuon;
-            case PetPerCent::Need::Vesinh:
-                return keys::kPerVesinh;
-            default:
-                return keys::kPerNo;
-        }
-    }
-    static const char* dateKey(PetPerCent::Need n) {
-        switch (n) {
-            case PetPerCent::Need::Sleep:
-                return keys::kDateSleep;
-            case PetPerCent::Need::Ban:
-                return keys::kDateBan;
-            case PetPerCent::Need::Buon:
-                return keys::kDateBuon;
-            case PetPerCent::Need::Vesinh:
-                return keys::kDateVesinh;
-            default:
-                return keys::kDateNo;
-        }
-    }
     // Stores a need as it is now.
-    static void setNeed(PetPerCent::Need n, double value) {
-        data().setFLoatWithKey(percentKey(n), value);
-        data().setDateWithKey(dateKey(n), ZoDate::getCurrentDate());
-    }
-    static double storedNeed(PetPerCent::Need n) { return data().getFloatWithKey(percentKey(n)); }
+    static void setNeed(PetPerCent::Need n, double value) { gametest::setNeed(n, value); }
+    static double storedNeed(PetPerCent::Need n) { return data().getFloatWithKey(gametest::percentKey(n)); }
 
     // --- frames -----------------------------------------------------------------------------------
     void frame() {
@@ -256,14 +171,7 @@ protected:
         return out;
     }
     // The effects started since the last take, by file name.
-    static std::vector<std::string> playedEffects() {
-        std::vector<std::string> files;
-        if (qe::RecordingAudioBackend* rec = qe::AudioEngine::getInstance().recorder())
-            for (const qe::AudioRecord& r : rec->take())
-                if (r.kind == qe::AudioRecord::Kind::PlayEffect)
-                    files.push_back(std::filesystem::path(r.file).filename().string());
-        return files;
-    }
+    static std::vector<std::string> playedEffects() { return gametest::playedEffects(); }
     static bool contains(const std::vector<std::string>& list, const std::string& item) {
         for (const std::string& s : list)
             if (s == item) return true;
@@ -275,15 +183,15 @@ protected:
         return pet ? pet->getAnimationName() : "";
     }
 
-    std::filesystem::path dir_;
-    std::shared_ptr<qe::VirtualClock> clock_;
-    std::shared_ptr<qe::Clock> previousClock_;
-    std::shared_ptr<RecordingHost> host_;
-    std::shared_ptr<HostBridge> previousHost_;
-    std::filesystem::path savedRoot_;
-    std::vector<std::string> savedPaths_;
-    std::string oldTz_;
-    bool hadTz_ = false;
+    // In this order: the store's dates and the clock are in UTC, and the zone is put back last.
+    gametest::ScopedTimeZone zone_{"UTC"};
+    gametest::FreshStore store_;
+    gametest::ScopedVirtualClock clock_{1780000000};
+    std::shared_ptr<RecordingHost> host_ = std::make_shared<RecordingHost>();
+
+private:
+    gametest::ScopedHost hostInForce_{host_};
+    gametest::ScopedResourcePaths paths_;
 };
 
 }  // namespace roomtest
