@@ -7,8 +7,6 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/ImeDispatcher.h"
 #include "engine/scene/Director.h"
 
 namespace qe {
@@ -51,30 +49,11 @@ double HeadlessBackend::interval() const {
     return seconds;
 }
 
-void HeadlessBackend::deliverInput() {
-    // Input queued by a handler during the delivery waits for the next frame.
-    std::deque<Input> batch;
-    batch.swap(input_);
-    EventDispatcher& events = Director::getInstance().getEventDispatcher();
-    for (const Input& in : batch) {
-        switch (in.kind) {
-            case InputKind::TouchDown: events.touchBegan(in.id, in.point); break;
-            case InputKind::TouchMove: events.touchMoved(in.id, in.point); break;
-            case InputKind::TouchUp: events.touchEnded(in.id, in.point); break;
-            case InputKind::TouchCancel: events.touchCancelled(in.id, in.point); break;
-            case InputKind::KeyPress: events.keyPressed(in.key); break;
-            case InputKind::KeyRelease: events.keyReleased(in.key); break;
-            case InputKind::Text: ImeDispatcher::shared().insertText(in.text); break;
-            case InputKind::DeleteBackward: ImeDispatcher::shared().deleteBackward(); break;
-        }
-    }
-}
-
 void HeadlessBackend::runFrame() {
     double dt = interval();
     // The frame's update covers the interval that has just passed, so the clock is moved first.
     clock_->advance(dt);
-    deliverInput();
+    input_.deliver();
     // A headless run must replay the same way every time, so a picture asked for asynchronously is
     // treated as decoded by the next frame however long the worker really takes. Completions are
     // still handed over one per frame, in request order.

@@ -10,7 +10,6 @@
 #include "engine/backend/sdl/SdlAudioBackend.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/core/Log.h"
-#include "engine/event/EventDispatcher.h"
 #include "engine/event/ImeDispatcher.h"
 #include "engine/scene/Director.h"
 
@@ -276,25 +275,6 @@ void SdlBackend::handleKey(const SDL_KeyboardEvent& key, bool down) {
     }
 }
 
-void SdlBackend::deliverInput() {
-    // Input queued by a handler during the delivery waits for the next frame.
-    std::deque<Input> batch;
-    batch.swap(input_);
-    EventDispatcher& events = Director::getInstance().getEventDispatcher();
-    for (const Input& in : batch) {
-        switch (in.kind) {
-            case InputKind::TouchDown: events.touchBegan(in.id, in.point); break;
-            case InputKind::TouchMove: events.touchMoved(in.id, in.point); break;
-            case InputKind::TouchUp: events.touchEnded(in.id, in.point); break;
-            case InputKind::TouchCancel: events.touchCancelled(in.id, in.point); break;
-            case InputKind::KeyPress: events.keyPressed(in.key); break;
-            case InputKind::KeyRelease: events.keyReleased(in.key); break;
-            case InputKind::Text: ImeDispatcher::shared().insertText(in.text); break;
-            case InputKind::DeleteBackward: ImeDispatcher::shared().deleteBackward(); break;
-        }
-    }
-}
-
 void SdlBackend::syncTextInput() {
     // The on-screen keyboard of a phone is SDL's text input here: on while a field is attached.
     const bool wanted = ImeDispatcher::shared().attached() != nullptr;
@@ -309,7 +289,7 @@ void SdlBackend::syncTextInput() {
 // --- frames ---------------------------------------------------------------------------------------
 
 void SdlBackend::step(double dt, bool draw) {
-    deliverInput();
+    input_.deliver();
     Director& director = Director::getInstance();
     if (draw && renderer_) {
         renderer_->beginFrame(Viewport::fromDirector());

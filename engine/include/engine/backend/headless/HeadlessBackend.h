@@ -10,11 +10,10 @@
 
 #include <cstdint>
 #include <ctime>
-#include <deque>
 #include <memory>
 #include <string>
 
-#include "engine/backend/Backend.h"
+#include "engine/backend/InputQueue.h"
 
 namespace qe {
 
@@ -28,7 +27,7 @@ struct HeadlessConfig {
     Size frameSize{640, 1136};  // the pretend screen, pixels
 };
 
-class HeadlessBackend final : public Backend {
+class HeadlessBackend final : public QueuedInputBackend {
 public:
     // Installs the virtual clock and the recording audio device, and sets the director's frame size.
     explicit HeadlessBackend(const HeadlessConfig& config);
@@ -48,14 +47,6 @@ public:
     // Moves the wall clock without running any frame: the game is closed or in the background.
     void jump(double seconds);
 
-    void touchDown(int id, Vec2 point) override { queue(InputKind::TouchDown, id, point); }
-    void touchMove(int id, Vec2 point) override { queue(InputKind::TouchMove, id, point); }
-    void touchUp(int id, Vec2 point) override { queue(InputKind::TouchUp, id, point); }
-    void touchCancel(int id, Vec2 point) override { queue(InputKind::TouchCancel, id, point); }
-    void keyPress(KeyCode code) override { queue(InputKind::KeyPress, 0, {}, code); }
-    void keyRelease(KeyCode code) override { queue(InputKind::KeyRelease, 0, {}, code); }
-    void insertText(std::string_view utf8) override { queue(InputKind::Text, 0, {}, KeyCode::None, utf8); }
-    void deleteBackward() override { queue(InputKind::DeleteBackward); }
     // Input waiting for the next frame.
     std::size_t pendingInput() const { return input_.size(); }
 
@@ -72,24 +63,10 @@ public:
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
 
 private:
-    enum class InputKind { TouchDown, TouchMove, TouchUp, TouchCancel, KeyPress, KeyRelease, Text, DeleteBackward };
-    struct Input {
-        InputKind kind;
-        int id = 0;
-        Vec2 point;
-        KeyCode key = KeyCode::None;
-        std::string text;
-    };
-    void queue(InputKind kind, int id = 0, Vec2 point = {}, KeyCode key = KeyCode::None,
-               std::string_view text = {}) {
-        input_.push_back(Input{kind, id, point, key, std::string(text)});
-    }
-    void deliverInput();
     double interval() const;
 
     std::shared_ptr<VirtualClock> clock_;
     std::shared_ptr<Clock> previousClock_;
-    std::deque<Input> input_;
     Application* application_ = nullptr;
     Renderer* renderer_ = nullptr;
     double pending_ = 0.0;  // game time not yet run as frames, seconds

@@ -16,12 +16,11 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "engine/backend/Backend.h"
+#include "engine/backend/InputQueue.h"
 
 namespace qe::sdl {
 
@@ -35,7 +34,7 @@ struct SdlConfig {
     bool vsync = true;
 };
 
-class SdlBackend final : public Backend {
+class SdlBackend final : public QueuedInputBackend {
 public:
     explicit SdlBackend(SdlConfig config = {});
     ~SdlBackend() override;
@@ -56,14 +55,6 @@ public:
     // Reads SDL's pending events into the input queue (run() does it every pass).
     void pollEvents();
 
-    void touchDown(int id, Vec2 point) override { queue(InputKind::TouchDown, id, point); }
-    void touchMove(int id, Vec2 point) override { queue(InputKind::TouchMove, id, point); }
-    void touchUp(int id, Vec2 point) override { queue(InputKind::TouchUp, id, point); }
-    void touchCancel(int id, Vec2 point) override { queue(InputKind::TouchCancel, id, point); }
-    void keyPress(KeyCode code) override { queue(InputKind::KeyPress, 0, {}, code); }
-    void keyRelease(KeyCode code) override { queue(InputKind::KeyRelease, 0, {}, code); }
-    void insertText(std::string_view utf8) override { queue(InputKind::Text, 0, {}, KeyCode::None, utf8); }
-    void deleteBackward() override { queue(InputKind::DeleteBackward); }
 
     void enterBackground() override;
     void enterForeground() override;
@@ -84,18 +75,6 @@ public:
     Size pixelSize() const;
 
 private:
-    enum class InputKind { TouchDown, TouchMove, TouchUp, TouchCancel, KeyPress, KeyRelease, Text, DeleteBackward };
-    struct Input {
-        InputKind kind;
-        int id = 0;
-        Vec2 point;
-        KeyCode key = KeyCode::None;
-        std::string text;
-    };
-    void queue(InputKind kind, int id = 0, Vec2 point = {}, KeyCode key = KeyCode::None, std::string_view text = {}) {
-        input_.push_back(Input{kind, id, point, key, std::string(text)});
-    }
-    void deliverInput();
     void handle(const SDL_Event& event);
     void handleKey(const SDL_KeyboardEvent& key, bool down);
     // Window points (or a finger's fraction of the window) to design points.
@@ -115,7 +94,6 @@ private:
     bool vsync_ = false;
 
     Application* application_ = nullptr;
-    std::deque<Input> input_;
     bool background_ = false;
     bool minimised_ = false;
     bool quit_ = false;
