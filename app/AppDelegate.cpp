@@ -43,7 +43,8 @@ constexpr int kBackKeyListenerPriority = 1;
 
 void installSearchPaths() {
     qe::FileUtils& files = qe::FileUtils::getInstance();
-    std::vector<std::string> paths(quillo::assets::kSearchDirectories.begin(), quillo::assets::kSearchDirectories.end());
+    std::vector<std::string> paths(quillo::assets::kSearchDirectories.begin(),
+                                   quillo::assets::kSearchDirectories.end());
     for (const std::string& old : files.getSearchPaths()) paths.push_back(old);
     files.setSearchPaths(std::move(paths));
 }
@@ -66,7 +67,7 @@ void listenForBackKey() {
         if (code == qe::KeyCode::Back) TolUtils::onBackPressed();
     };
     qe::Director::getInstance().getEventDispatcher().addEventListenerWithFixedPriority(listener,
-                                                                                      kBackKeyListenerPriority);
+                                                                                       kBackKeyListenerPriority);
 }
 
 }  // namespace

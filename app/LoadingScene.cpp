@@ -46,7 +46,8 @@ LoadingScene::~LoadingScene() = default;
 void LoadingScene::didLoadFromCSB() {
     qe::Node* background = lookUp<qe::Node>(this, "background");
     progressBar_ = lookUp<qe::ui::LoadingBar>(background, "progressbar");
-    labelLoading_ = lookUp<qe::ui::Text>(background ? lookUp<qe::Node>(background, "Image_1") : nullptr, "label_loading");
+    labelLoading_ =
+        lookUp<qe::ui::Text>(background ? lookUp<qe::Node>(background, "Image_1") : nullptr, "label_loading");
     if (progressBar_) progressBar_->setPercent(0.0f);
     setContentSize(KyLib::getSizeScreen());
     qe::ui::Helper::doLayout(this);
@@ -103,7 +104,8 @@ void LoadingScene::onAllAtlasesLoaded() {
 
 std::string_view LoadingScene::firstScreenFile() {
     DataManager* data = DataManager::getInstance();
-    if (data->getBoolWithKey(keys::kisAddAge)) return data->getBoolWithKey(keys::kPetIsSleep) ? "Room4.csb" : "Room1.csb";
+    if (data->getBoolWithKey(keys::kisAddAge))
+        return data->getBoolWithKey(keys::kPetIsSleep) ? "Room4.csb" : "Room1.csb";
     return "AddNameVC.csb";
 }
 

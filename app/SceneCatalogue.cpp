@@ -57,7 +57,8 @@ void SceneCatalogue::registerReaders() {
     std::stable_sort(entries.begin(), entries.end(), [](const ReaderEntry* a, const ReaderEntry* b) {
         return catalogueRank(a->name) < catalogueRank(b->name);
     });
-    for (const ReaderEntry* entry : entries) qe::ReaderRegistry::registerReader(std::string(entry->name), entry->instance());
+    for (const ReaderEntry* entry : entries)
+        qe::ReaderRegistry::registerReader(std::string(entry->name), entry->instance());
 }
 
 qe::Node* SceneCatalogue::createNode(std::string_view file) { return qe::CSLoader::createNode(file); }

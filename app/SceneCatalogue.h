@@ -78,13 +78,12 @@ private:
 
 // Every reader name of the game, in the order the launch registers them.
 inline constexpr std::array<std::string_view, 26> kCatalogueOrder = {
-    "PlaySceneReader",    "HeroReader",          "AlertReader",       "Room1Reader",
-    "ShooterminiReader",  "StickHeroReader",     "StickHeroGameReader", "GameMiniVCReader",
-    "Room3Reader",        "Room2Reader",         "Room4Reader",       "Room3_TamReader",
-    "StoreVCReader",      "FoodVCReader",        "ClothesVCReader",   "ClothesVC_PetReader",
-    "InforVCReader",      "DailyVCReader",       "EventVCReader",     "ShareVCReader",
-    "LevelVCReader",      "LoadingSceneReader",  "AddNameVCReader",   "GameOverVCReader",
-    "SizeUpVCReader",     "EditNameReader",
+    "PlaySceneReader",     "HeroReader",          "AlertReader",      "Room1Reader",      "ShooterminiReader",
+    "StickHeroReader",     "StickHeroGameReader", "GameMiniVCReader", "Room3Reader",      "Room2Reader",
+    "Room4Reader",         "Room3_TamReader",     "StoreVCReader",    "FoodVCReader",     "ClothesVCReader",
+    "ClothesVC_PetReader", "InforVCReader",       "DailyVCReader",    "EventVCReader",    "ShareVCReader",
+    "LevelVCReader",       "LoadingSceneReader",  "AddNameVCReader",  "GameOverVCReader", "SizeUpVCReader",
+    "EditNameReader",
 };
 
 }  // namespace catalogue

@@ -20,22 +20,23 @@ constexpr float kDt = 1.0f / 120.0f;
 Action* makeLoop(int kind) {
     switch (kind % 4) {
         case 0:
-            return RepeatForever::create(Sequence::create(MoveBy::create(0.5f, {30.0f, 0.0f}),
-                                                          ScaleTo::create(0.25f, 1.2f),
-                                                          MoveBy::create(0.5f, {-30.0f, 0.0f}),
-                                                          ScaleTo::create(0.25f, 1.0f)));
+            return RepeatForever::create(
+                Sequence::create(MoveBy::create(0.5f, {30.0f, 0.0f}), ScaleTo::create(0.25f, 1.2f),
+                                 MoveBy::create(0.5f, {-30.0f, 0.0f}), ScaleTo::create(0.25f, 1.0f)));
         case 1:
-            return RepeatForever::create(Sequence::create(EaseInOut::create(MoveBy::create(1.0f, {0.0f, 25.0f}), 2.0f),
-                                                          EaseInOut::create(MoveBy::create(1.0f, {0.0f, -25.0f}), 2.0f)));
+            return RepeatForever::create(
+                Sequence::create(EaseInOut::create(MoveBy::create(1.0f, {0.0f, 25.0f}), 2.0f),
+                                 EaseInOut::create(MoveBy::create(1.0f, {0.0f, -25.0f}), 2.0f)));
         case 2:
-            return RepeatForever::create(Spawn::create(RotateBy::create(2.0f, 360.0f),
-                                                       Sequence::create(FadeOut::create(0.75f), DelayTime::create(0.15f),
-                                                                        FadeIn::create(0.75f), DelayTime::create(0.35f))));
+            return RepeatForever::create(Spawn::create(
+                RotateBy::create(2.0f, 360.0f), Sequence::create(FadeOut::create(0.75f), DelayTime::create(0.15f),
+                                                                 FadeIn::create(0.75f), DelayTime::create(0.35f))));
         default:
-            return RepeatForever::create(Sequence::create(DelayTime::create(0.0005f), CallFuncN::create([](Node* n) {
-                Size s = n->getContentSize();
-                n->setContentSize({s.width, s.height > 500.0f ? 0.0f : s.height + 9.0f});
-            })));
+            return RepeatForever::create(
+                Sequence::create(DelayTime::create(0.0005f), CallFuncN::create([](Node* n) {
+                                     Size s = n->getContentSize();
+                                     n->setContentSize({s.width, s.height > 500.0f ? 0.0f : s.height + 9.0f});
+                                 })));
     }
 }
 

@@ -51,16 +51,16 @@ Texture2D* painted(const std::string& key, int w, int h, std::uint8_t alpha) {
     rgba.reserve(static_cast<std::size_t>(w * h * 4));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            rgba.insert(rgba.end(), {static_cast<std::uint8_t>(x * 255 / w), static_cast<std::uint8_t>(y * 255 / h), 140,
-                                     alpha});
+            rgba.insert(rgba.end(),
+                        {static_cast<std::uint8_t>(x * 255 / w), static_cast<std::uint8_t>(y * 255 / h), 140, alpha});
     return Texture2D::createWithPixels(key, w, h, std::move(rgba));
 }
 
 void useBuiltAssets() {
     FileUtils& files = FileUtils::getInstance();
     files.setResourceRoot(QUILLO_ASSET_ROOT);
-    files.setSearchPaths(std::vector<std::string>(quillo::assets::kSearchDirectories.begin(),
-                                                  quillo::assets::kSearchDirectories.end()));
+    files.setSearchPaths(
+        std::vector<std::string>(quillo::assets::kSearchDirectories.begin(), quillo::assets::kSearchDirectories.end()));
 }
 
 void buildBusyScene() {
@@ -86,7 +86,8 @@ void buildBusyScene() {
     for (int i = 0; i < 12; ++i) {
         const float fx = static_cast<float>(i % 4) * 256, fy = static_cast<float>(i / 4) * 256;
         Sprite* s = Sprite::createWithSpriteFrame(SpriteFrame::create(room, Rect{fx, fy, 200, 200}, i % 4 == 3));
-        scene->addChild(place(s, static_cast<float>(80 + (i * 97) % 480), static_cast<float>(150 + (i * 173) % 800)), 1);
+        scene->addChild(place(s, static_cast<float>(80 + (i * 97) % 480), static_cast<float>(150 + (i * 173) % 800)),
+                        1);
     }
     // The pet: ten parts, three of them turned a little as an animation holds them.
     Texture2D* pet = painted("bench:pet", 512, 512, 220);
@@ -103,16 +104,18 @@ void buildBusyScene() {
         Sprite* p = Sprite::createWithTexture(spark);
         p->setBlendMode(BlendMode::Additive);
         p->setScale(0.5f + static_cast<float>(i % 3) * 0.5f);
-        scene->addChild(place(p, static_cast<float>(200 + (i * 41) % 240), static_cast<float>(500 + (i * 67) % 300)), 3);
+        scene->addChild(place(p, static_cast<float>(200 + (i * 41) % 240), static_cast<float>(500 + (i * 67) % 300)),
+                        3);
     }
     // The heads-up display: four room buttons with their need bars, the level badge with its ring,
     // labels.
     Texture2D* hud = painted("bench:hud", 512, 256, 240);
     for (int i = 0; i < 4; ++i) {
-        Sprite* button = Sprite::createWithSpriteFrame(SpriteFrame::create(hud, Rect{static_cast<float>(i) * 128, 0, 120, 120}));
+        Sprite* button =
+            Sprite::createWithSpriteFrame(SpriteFrame::create(hud, Rect{static_cast<float>(i) * 128, 0, 120, 120}));
         scene->addChild(place(button, static_cast<float>(90 + i * 150), 70), 20);
-        ProgressTimer* bar = ProgressTimer::create(
-            Sprite::createWithSpriteFrame(SpriteFrame::create(hud, Rect{0, 128, 110, 20})));
+        ProgressTimer* bar =
+            ProgressTimer::create(Sprite::createWithSpriteFrame(SpriteFrame::create(hud, Rect{0, 128, 110, 20})));
         bar->setType(ProgressTimer::Type::Bar);
         bar->setMidpoint({0, 0.5f});
         bar->setBarChangeRate({1, 0});
@@ -121,8 +124,8 @@ void buildBusyScene() {
         Label* label = Label::createWithTTF(std::to_string(40 + i * 15) + "%", "UTM Cookies.ttf", 26);
         scene->addChild(place(label, static_cast<float>(90 + i * 150), 140), 21);
     }
-    ProgressTimer* ring = ProgressTimer::create(
-        Sprite::createWithSpriteFrame(SpriteFrame::create(hud, Rect{128, 128, 110, 110})));
+    ProgressTimer* ring =
+        ProgressTimer::create(Sprite::createWithSpriteFrame(SpriteFrame::create(hud, Rect{128, 128, 110, 110})));
     ring->setPercentage(62);
     scene->addChild(place(ring, 560, 1050), 20);
     for (const char* text : {"Lv. 3", "1,250", "Pinky"}) {
@@ -131,8 +134,8 @@ void buildBusyScene() {
     }
     // A dialog over it all: a dimming layer, a nine-slice panel, a title and a clipped list.
     scene->addChild(LayerColor::create({0, 0, 0, 150}), 41);
-    Scale9Sprite* panel = Scale9Sprite::createWithSpriteFrame(SpriteFrame::create(hud, Rect{256, 128, 64, 64}),
-                                                              Rect{16, 16, 32, 32});
+    Scale9Sprite* panel =
+        Scale9Sprite::createWithSpriteFrame(SpriteFrame::create(hud, Rect{256, 128, 64, 64}), Rect{16, 16, 32, 32});
     panel->setContentSize({560, 500});
     scene->addChild(place(panel, 320, 568), 42);
     scene->addChild(place(Label::createWithTTF("Daily missions", "UTM Cookies.ttf", 40), 320, 770), 43);

@@ -25,7 +25,7 @@
 struct DesktopNotification {
     int id = 0;
     std::string text;
-    int year = 0;  // full year
+    int year = 0;   // full year
     int month = 0;  // 0 to 11
     int day = 0;
     int hour = 0;
@@ -78,8 +78,8 @@ public:
     bool isSignedIn() override { return true; }
     void showLeaderboard(std::string_view leaderboardId) override;
     void reportScore(std::string_view leaderboardId, int score) override;
-    void pushLocalNotification(std::string_view text, int year, int month, int day, int hour, int minute,
-                               int second, int repeatMs, int id) override;
+    void pushLocalNotification(std::string_view text, int year, int month, int day, int hour, int minute, int second,
+                               int repeatMs, int id) override;
     void unPushLocalNotification(int id) override;
     void showMessage(std::string_view title, std::string_view text) override;
 

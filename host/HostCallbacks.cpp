@@ -18,7 +18,6 @@
 #include "state/KyLib.h"
 #include "state/ZoDate.h"
 
-
 namespace {
 
 // Callbacks handed over by other threads. The engine's own queue (Scheduler::performInNextFrame)
@@ -55,9 +54,7 @@ void videoWatched() {
     post("event.updatebt");
 }
 
-void shareCompleted(int channel) {
-    ShareManagerHelper::getInstance()->checkShareOnDay(channel);
-}
+void shareCompleted(int channel) { ShareManagerHelper::getInstance()->checkShareOnDay(channel); }
 
 }  // namespace
 
@@ -87,15 +84,32 @@ bool HostCallbacks::invoke(std::string_view name, std::optional<int> arg) {
 
 void HostCallbacks::run(HostCallbackId id, int arg) {
     switch (id) {
-        case HostCallbackId::Abcdef: voiceHeard(); break;
-        case HostCallbackId::OnAdsWatchedBridge: videoWatched(); break;
-        case HostCallbackId::OnNoAdsAvailabelBridge: post("event.setAlert"); break;
-        case HostCallbackId::CheckShareOnDayAvailabelBridge: shareCompleted(arg); break;
-        case HostCallbackId::OnStartVideoRecording: post("event.videorecordingstarted"); break;
-        case HostCallbackId::OnStopVideoRecording: post("event.videorecordingstopped"); break;
-        case HostCallbackId::OnVideoRecordingIntentShowed: post("event.videorecordingshowed"); break;
-        case HostCallbackId::OnVideoRecordingIntentDismissed: post("event.videorecordingdismissed"); break;
-        case HostCallbackId::Count: break;
+        case HostCallbackId::Abcdef:
+            voiceHeard();
+            break;
+        case HostCallbackId::OnAdsWatchedBridge:
+            videoWatched();
+            break;
+        case HostCallbackId::OnNoAdsAvailabelBridge:
+            post("event.setAlert");
+            break;
+        case HostCallbackId::CheckShareOnDayAvailabelBridge:
+            shareCompleted(arg);
+            break;
+        case HostCallbackId::OnStartVideoRecording:
+            post("event.videorecordingstarted");
+            break;
+        case HostCallbackId::OnStopVideoRecording:
+            post("event.videorecordingstopped");
+            break;
+        case HostCallbackId::OnVideoRecordingIntentShowed:
+            post("event.videorecordingshowed");
+            break;
+        case HostCallbackId::OnVideoRecordingIntentDismissed:
+            post("event.videorecordingdismissed");
+            break;
+        case HostCallbackId::Count:
+            break;
     }
 }
 

@@ -72,8 +72,7 @@ inline constexpr std::array<HostMethod, static_cast<std::size_t>(HostMethodId::C
     // text, year, month 0-11, day, hour, minute, second, repeat interval in ms (0: once), id
     {HostMethodId::PushLocalNotification, hostclass::kUtilityLocalNotification, "pushLocalNotification",
      "(Ljava/lang/String;IIIIIIII)V"},
-    {HostMethodId::UnPushLocalNotification, hostclass::kUtilityLocalNotification, "unPushLocalNotification",
-     "(I)V"},
+    {HostMethodId::UnPushLocalNotification, hostclass::kUtilityLocalNotification, "unPushLocalNotification", "(I)V"},
     // title, message
     {HostMethodId::ShowMessage, hostclass::kTolUtils, "showMessage", "(Ljava/lang/String;Ljava/lang/String;)V"},
 }};

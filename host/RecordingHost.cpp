@@ -11,11 +11,21 @@ void appendJsonString(std::string& out, std::string_view text) {
     out.push_back('"');
     for (char c : utf16::sanitizeUtf8(text)) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     char escaped[8];
@@ -134,7 +144,9 @@ bool RecordingHost::isVietnameseOnDevice() {
     return ask(HostMethodId::IsVietnameseOnDevice, &HostBridge::isVietnameseOnDevice);
 }
 
-bool RecordingHost::isLollipopAndAbove() { return ask(HostMethodId::IsLollipopAndAbove, &HostBridge::isLollipopAndAbove); }
+bool RecordingHost::isLollipopAndAbove() {
+    return ask(HostMethodId::IsLollipopAndAbove, &HostBridge::isLollipopAndAbove);
+}
 
 void RecordingHost::showVideoOverlay() {
     record(HostMethodId::ShowVideoOverlay, {});

@@ -10,7 +10,8 @@ PetAnimationList::PetAnimationList(qe::Node& owner, Removal removal) : owner_(ow
 
 PetAnimationList::~PetAnimationList() {
     // The pass calls back into this list.
-    if (qe::Director* director = qe::Director::instanceIfAlive()) director->getScheduler().unschedule(kRemoveKey, &owner_);
+    if (qe::Director* director = qe::Director::instanceIfAlive())
+        director->getScheduler().unschedule(kRemoveKey, &owner_);
 }
 
 qe::Vec2 PetAnimationList::roomPosition(float offsetFraction) {

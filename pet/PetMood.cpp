@@ -21,12 +21,18 @@ constexpr float kSleepHintBelow = 20.0f;
 
 float cachedValue(const PetPerCent& pet, Need need) {
     switch (need) {
-        case Need::Sleep: return pet.sleep;
-        case Need::Ban: return pet.ban;
-        case Need::Buon: return pet.buon;
-        case Need::Vesinh: return pet.vesinh;
-        case Need::No: return pet.no;
-        case Need::Count: break;
+        case Need::Sleep:
+            return pet.sleep;
+        case Need::Ban:
+            return pet.ban;
+        case Need::Buon:
+            return pet.buon;
+        case Need::Vesinh:
+            return pet.vesinh;
+        case Need::No:
+            return pet.no;
+        case Need::Count:
+            break;
     }
     return 100.0f;
 }
@@ -123,9 +129,11 @@ void PetMood::updateStatusPetDelay(float) {
 
 void PetMood::stopEffPetUpdate() {
     KySoundManager& sounds = *KySoundManager::getInstance();
-    for (const char* file : {"eff_Ban.mp3", "eff_Sad.mp3", "eff_Wc.mp3", "eff_Hungry.mp3", "eff_Yawn.mp3", "eff_Fun.mp3"})
+    for (const char* file :
+         {"eff_Ban.mp3", "eff_Sad.mp3", "eff_Wc.mp3", "eff_Hungry.mp3", "eff_Yawn.mp3", "eff_Fun.mp3"})
         sounds.stopEffect(file);
-    for (const char* key : {"playEff_Vesinh", "playEff_Doi", "playEff_BuonNgu", "playEff_Buon", "playEff_Ban", "playEff_Vui"})
+    for (const char* key :
+         {"playEff_Vesinh", "playEff_Doi", "playEff_BuonNgu", "playEff_Buon", "playEff_Ban", "playEff_Vui"})
         owner_.unschedule(key);
 }
 

@@ -14,11 +14,11 @@ struct NeedRow {
 
 // Indexed by PetPerCent::Need. Rest rises at its own rate while the pet sleeps (kSleepRecovery).
 constexpr std::array<NeedRow, static_cast<std::size_t>(PetPerCent::Need::Count)> kNeeds{{
-    {keys::kPerSleep, keys::kDateSleep, 18000.0f},   // rest, awake: 5 h
-    {keys::kPerBan, keys::kDateBan, 14400.0f},       // cleanliness: 4 h
-    {keys::kPerBuon, keys::kDateBuon, 18000.0f},     // cheerfulness: 5 h
-    {keys::kPerVesinh, keys::kDateVesinh, 14400.0f}, // toilet comfort: 4 h
-    {keys::kPerNo, keys::kDateNo, 18000.0f},         // fullness: 5 h
+    {keys::kPerSleep, keys::kDateSleep, 18000.0f},    // rest, awake: 5 h
+    {keys::kPerBan, keys::kDateBan, 14400.0f},        // cleanliness: 4 h
+    {keys::kPerBuon, keys::kDateBuon, 18000.0f},      // cheerfulness: 5 h
+    {keys::kPerVesinh, keys::kDateVesinh, 14400.0f},  // toilet comfort: 4 h
+    {keys::kPerNo, keys::kDateNo, 18000.0f},          // fullness: 5 h
 }};
 constexpr float kSleepRecovery = 10800.0f;  // rest while asleep rises 100 points in 3 h
 
@@ -40,12 +40,17 @@ PetPerCent* PetPerCent::getInstance() {
 
 float& PetPerCent::cached(Need need) {
     switch (need) {
-        case Need::Sleep: return sleep;
-        case Need::Ban: return ban;
-        case Need::Buon: return buon;
-        case Need::Vesinh: return vesinh;
+        case Need::Sleep:
+            return sleep;
+        case Need::Ban:
+            return ban;
+        case Need::Buon:
+            return buon;
+        case Need::Vesinh:
+            return vesinh;
         case Need::No:
-        case Need::Count: break;
+        case Need::Count:
+            break;
     }
     return no;
 }

@@ -52,9 +52,8 @@ float replaceLow(float value, float threshold, int base) {
 }
 
 void push(int id, bool vietnamese, const ZoDate& when, int repeatMs) {
-    UtilityLocalNotification::pushLocalNotification(PushLocalHelper::text(id, vietnamese), when.year + 1900,
-                                                    when.month, when.day, when.hour, when.minute, when.second,
-                                                    repeatMs, id);
+    UtilityLocalNotification::pushLocalNotification(PushLocalHelper::text(id, vietnamese), when.year + 1900, when.month,
+                                                    when.day, when.hour, when.minute, when.second, repeatMs, id);
 }
 
 void pushAfter(int id, bool vietnamese, const ZoDate& now, float delaySeconds) {

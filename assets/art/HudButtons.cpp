@@ -129,15 +129,16 @@ void drawSplash(cairo_t* cr, double w, double h) {
 }
 
 const Registrar hud([](Registry& r) {
-    r.atlas("Plist_Image", "Pet2_Button.plist",
-            {
-                {"Pet2_Button_Percent.png", 120, 26, drawPercentBar},
-                {"Pet2_Button_Level_2.png", 132, 132, drawLevelRing},
-                {"Pet2_Button_Sound1.png", 96, 96, drawSoundOn},
-                {"Pet2_Button_Sound2.png", 96, 96, drawSoundOff},
-                {"Pet2_Button_btCamera1.png", 96, 96, [](cairo_t* cr, double w, double h) { drawCamera(cr, w, h, true); }},
-                {"Pet2_Button_btCamera2.png", 96, 96, [](cairo_t* cr, double w, double h) { drawCamera(cr, w, h, false); }},
-            });
+    r.atlas(
+        "Plist_Image", "Pet2_Button.plist",
+        {
+            {"Pet2_Button_Percent.png", 120, 26, drawPercentBar},
+            {"Pet2_Button_Level_2.png", 132, 132, drawLevelRing},
+            {"Pet2_Button_Sound1.png", 96, 96, drawSoundOn},
+            {"Pet2_Button_Sound2.png", 96, 96, drawSoundOff},
+            {"Pet2_Button_btCamera1.png", 96, 96, [](cairo_t* cr, double w, double h) { drawCamera(cr, w, h, true); }},
+            {"Pet2_Button_btCamera2.png", 96, 96, [](cairo_t* cr, double w, double h) { drawCamera(cr, w, h, false); }},
+        });
     r.atlas("Plist_Image", "Pet2_R2.plist", {{"Pet2_R2_Dia.png", 190, 110, drawPlate}});
     r.atlas("Plist_Image", "Pet2_R3_1.plist",
             {

@@ -79,7 +79,7 @@ void drawBackground(cairo_t* cr, double w, double h) {
     cairo_line_to(cr, 0, h);
     cairo_close_path(cr);
     fillVertical(cr, 800, h, kMeadow, shade(kMeadow, -0.2));
-    for (int i = 0; i < 9; ++i) {  // flowers
+    for (int i = 0; i < 9; ++i) {                                                // flowers
         const double fx = 50 + i * 85 + (i % 2) * 20, fy = 1070 + (i % 3) * 24;  // below the progress text
         for (int p = 0; p < 5; ++p) {
             const double a = p * 2 * M_PI / 5;

@@ -109,8 +109,8 @@ void fly(Pose& p, const std::string& id, double t, double phase) {
 }
 
 // Props that rise and fade: `count` staggered copies over `period` seconds.
-void rising(Pose& p, const std::string& id, const std::string& picture, double t, double period, int count,
-            double x0, double y0, double dx, double dy, double s0, double s1, Prop::Attach attach = Prop::Attach::Stage) {
+void rising(Pose& p, const std::string& id, const std::string& picture, double t, double period, int count, double x0,
+            double y0, double dx, double dy, double s0, double s1, Prop::Attach attach = Prop::Attach::Stage) {
     for (int i = 0; i < count; ++i) {
         const double f = frac(t / period + static_cast<double>(i) / count);
         const int opacity = static_cast<int>(255 * std::min(1.0, std::min(f * 5, (1 - f) * 4)));
@@ -237,8 +237,8 @@ void poseEat(Pose& p, double t, double T) {
     for (int i = 0; i < 3; ++i) {
         const double f = frac(t / 0.6 + i / 3.0);
         if (t < T * 0.8)
-            p.prop("crumb" + std::to_string(i), "pet_crumb.png", Prop::Attach::Head, -30 + 30 * i, kMouthY + 40 + 110 * f, 1, 0,
-                   static_cast<int>(255 * (1 - f)));
+            p.prop("crumb" + std::to_string(i), "pet_crumb.png", Prop::Attach::Head, -30 + 30 * i,
+                   kMouthY + 40 + 110 * f, 1, 0, static_cast<int>(255 * (1 - f)));
     }
 }
 
@@ -263,7 +263,9 @@ void poseSlap(Pose& p, double t, double, double side) {
     p.brows = Brows::Sad;
     p.armL = 4 + 20 * e;
     p.armR = -p.armL;
-    if (e > 0.05) p.prop("star", "pet_star.png", Prop::Attach::Stage, side * 175, -250, 0.5 + e, 90 * t, static_cast<int>(255 * e));
+    if (e > 0.05)
+        p.prop("star", "pet_star.png", Prop::Attach::Stage, side * 175, -250, 0.5 + e, 90 * t,
+               static_cast<int>(255 * e));
 }
 void poseSlapL(Pose& p, double t, double T) { poseSlap(p, t, T, -1); }
 void poseSlapR(Pose& p, double t, double T) { poseSlap(p, t, T, 1); }
@@ -295,8 +297,8 @@ void poseTickle(Pose& p, double t, double) {
     p.footRY = -6 * std::max(0.0, -wave(t, 0.25));
     p.tail = 25 * wave(t, 0.25);
     for (int i = 0; i < 2; ++i)
-        p.prop("heart" + std::to_string(i), "pet_heart.png", Prop::Attach::Stage, (i == 0 ? -1 : 1) * 160, -180 - 120 * frac(t + i * 0.5),
-               1.3, 0, static_cast<int>(255 * (1 - frac(t + i * 0.5))));
+        p.prop("heart" + std::to_string(i), "pet_heart.png", Prop::Attach::Stage, (i == 0 ? -1 : 1) * 160,
+               -180 - 120 * frac(t + i * 0.5), 1.3, 0, static_cast<int>(255 * (1 - frac(t + i * 0.5))));
 }
 
 void poseNotOk(Pose& p, double t, double) {
@@ -341,8 +343,8 @@ void asleep(Pose& p, double t, double period) {
 void zs(Pose& p, double t, double period) {
     for (int i = 0; i < 3; ++i) {
         const double f = frac(t / period + i / 3.0);
-        p.prop("z" + std::to_string(i), "pet_z.png", Prop::Attach::Stage, 130 + 50 * f, -230 - 140 * f, 0.8 + 0.8 * f, -10,
-               static_cast<int>(255 * std::min(1.0, std::min(f * 4, (1 - f) * 3))));
+        p.prop("z" + std::to_string(i), "pet_z.png", Prop::Attach::Stage, 130 + 50 * f, -230 - 140 * f, 0.8 + 0.8 * f,
+               -10, static_cast<int>(255 * std::min(1.0, std::min(f * 4, (1 - f) * 3))));
     }
 }
 
@@ -597,26 +599,40 @@ private:
 
 const char* eyePicture(Eyes e, bool left) {
     switch (e) {
-        case Eyes::Open: return "pet_eye_open.png";
-        case Eyes::Half: return "pet_eye_half.png";
-        case Eyes::Line: return "pet_eye_line.png";
-        case Eyes::Sleep: return "pet_eye_sleep.png";
-        case Eyes::Happy: return "pet_eye_happy.png";
-        case Eyes::Squeeze: return left ? "pet_eye_squeeze_l.png" : "pet_eye_squeeze_r.png";
-        case Eyes::Wide: return "pet_eye_wide.png";
+        case Eyes::Open:
+            return "pet_eye_open.png";
+        case Eyes::Half:
+            return "pet_eye_half.png";
+        case Eyes::Line:
+            return "pet_eye_line.png";
+        case Eyes::Sleep:
+            return "pet_eye_sleep.png";
+        case Eyes::Happy:
+            return "pet_eye_happy.png";
+        case Eyes::Squeeze:
+            return left ? "pet_eye_squeeze_l.png" : "pet_eye_squeeze_r.png";
+        case Eyes::Wide:
+            return "pet_eye_wide.png";
     }
     return "pet_eye_open.png";
 }
 
 const char* mouthPicture(Mouth m) {
     switch (m) {
-        case Mouth::Smile: return "pet_mouth_smile.png";
-        case Mouth::Frown: return "pet_mouth_frown.png";
-        case Mouth::Open: return "pet_mouth_open.png";
-        case Mouth::Laugh: return "pet_mouth_laugh.png";
-        case Mouth::Flat: return "pet_mouth_flat.png";
-        case Mouth::Wavy: return "pet_mouth_wavy.png";
-        case Mouth::O: return "pet_mouth_o.png";
+        case Mouth::Smile:
+            return "pet_mouth_smile.png";
+        case Mouth::Frown:
+            return "pet_mouth_frown.png";
+        case Mouth::Open:
+            return "pet_mouth_open.png";
+        case Mouth::Laugh:
+            return "pet_mouth_laugh.png";
+        case Mouth::Flat:
+            return "pet_mouth_flat.png";
+        case Mouth::Wavy:
+            return "pet_mouth_wavy.png";
+        case Mouth::O:
+            return "pet_mouth_o.png";
     }
     return "pet_mouth_smile.png";
 }
@@ -647,11 +663,13 @@ struct Rig {
     Vec onStage(Vec local) const { return {centre.x + local.x, centre.y + local.y}; }
 };
 
-State at(Vec v, double rot = 0, double sx = 1, double sy = 1, int opacity = 255) { return {v.x, v.y, sx, sy, rot, opacity}; }
+State at(Vec v, double rot = 0, double sx = 1, double sy = 1, int opacity = 255) {
+    return {v.x, v.y, sx, sy, rot, opacity};
+}
 
 // Depth of each kind of sub-object in the whole animations (the part files keep the same order).
 enum Depth {
-    kZProps = 0,   // props behind the pig (the toilet)
+    kZProps = 0,  // props behind the pig (the toilet)
     kZTail = 1,
     kZFeet = 2,
     kZBody = 10,
@@ -691,7 +709,8 @@ void emitProps(Timeline& tl, int f, const Pose& p, const Rig& rig, Prop::Layer l
         const bool onHead = prop.attach == Prop::Attach::Head;
         const Vec v = onHead ? rig.onHead({prop.x, prop.y}) : rig.onStage({prop.x, prop.y});
         const int z = layer == Prop::Layer::Body ? kZProps : kZFrontProps;
-        tl.put(f, prop.id, prop.picture, z, at(v, prop.rotation + (onHead ? rig.headRot : 0), prop.scale, prop.scale, prop.opacity));
+        tl.put(f, prop.id, prop.picture, z,
+               at(v, prop.rotation + (onHead ? rig.headRot : 0), prop.scale, prop.scale, prop.opacity));
     }
 }
 
@@ -713,7 +732,8 @@ void emitHead(Timeline& tl, int f, const Pose& p, const Rig& rig, int glasses) {
     if (p.mud) emitHeadMud(tl, f, rig);
     if (p.blush)
         for (double side : {-1.0, 1.0})
-            tl.put(f, side < 0 ? "blushL" : "blushR", "pet_blush.png", kZFace, at(rig.onHead({side * kCheekX, kCheekY}), r));
+            tl.put(f, side < 0 ? "blushL" : "blushR", "pet_blush.png", kZFace,
+                   at(rig.onHead({side * kCheekX, kCheekY}), r));
     for (int i = 0; i < 2; ++i) {
         const bool left = i == 0;
         const double side = left ? -1 : 1;
@@ -813,10 +833,18 @@ std::string makeFile(const Animation& a, Part part, int item) {
         const Pose p = poseAt(a, f);
         const Rig rig(p, centre);
         switch (part) {
-            case Part::Head: emitHead(tl, f, p, rig, item); break;
-            case Part::Body: emitBody(tl, f, p, rig, item); break;
-            case Part::Feet: emitFeet(tl, f, p, rig, item, kZFeet); break;
-            case Part::Dirt: emitDirt(tl, f, p, rig, f / kFps); break;
+            case Part::Head:
+                emitHead(tl, f, p, rig, item);
+                break;
+            case Part::Body:
+                emitBody(tl, f, p, rig, item);
+                break;
+            case Part::Feet:
+                emitFeet(tl, f, p, rig, item, kZFeet);
+                break;
+            case Part::Dirt:
+                emitDirt(tl, f, p, rig, f / kFps);
+                break;
             case Part::BathDirt:
                 emitBodyMud(tl, f, p, rig);
                 emitHeadMud(tl, f, rig);
@@ -842,21 +870,25 @@ const qab::Registrar petAnimations([](qab::Registry& r) {
                 for (int k = 0; k <= kGarments; ++k) {
                     add(n + "_dau" + std::to_string(k) + ".gaf", makeFile(a, Part::Head, k));
                     add(n + "_than" + std::to_string(k) + ".gaf", makeFile(a, Part::Body, k));
-                    if (a.kind == Kind::Dressed) add(n + "_chan" + std::to_string(k) + ".gaf", makeFile(a, Part::Feet, k));
+                    if (a.kind == Kind::Dressed)
+                        add(n + "_chan" + std::to_string(k) + ".gaf", makeFile(a, Part::Feet, k));
                 }
                 // "Ban" is dirty by itself and "Normal" is only shown to a clean pet.
                 if (n != "Ban" && n != "Normal") add(n + "_ban.gaf", makeFile(a, Part::Dirt, 0));
                 break;
             case Kind::Asleep:
                 add(n + "_dau0.gaf", makeFile(a, Part::Head, 0));
-                for (int k = 0; k <= kGarments; ++k) add(n + "_than" + std::to_string(k) + ".gaf", makeFile(a, Part::Body, k));
+                for (int k = 0; k <= kGarments; ++k)
+                    add(n + "_than" + std::to_string(k) + ".gaf", makeFile(a, Part::Body, k));
                 add(n + "_ban.gaf", makeFile(a, Part::Dirt, 0));
                 break;
             case Kind::Bath:
                 add(n + "_dau0.gaf", makeFile(a, Part::Whole, 0));
                 add(n + "_than0.gaf", makeFile(a, Part::BathDirt, 0));
                 break;
-            case Kind::Whole: add(n + ".gaf", makeFile(a, Part::Whole, 0)); break;
+            case Kind::Whole:
+                add(n + ".gaf", makeFile(a, Part::Whole, 0));
+                break;
             case Kind::Toilet:
                 for (int k = 0; k <= kGarments; ++k) add(n + std::to_string(k) + ".gaf", makeFile(a, Part::Whole, k));
                 break;

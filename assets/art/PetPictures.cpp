@@ -17,7 +17,7 @@ using namespace art;
 
 namespace {
 
-constexpr double kOut = 8;     // outline of the big pieces (the pig is drawn twice the grid of Pig.h)
+constexpr double kOut = 8;  // outline of the big pieces (the pig is drawn twice the grid of Pig.h)
 constexpr double kOutSmall = 5;
 
 constexpr Rgb kMouthInside = hex(0x7A2E3A);
@@ -315,7 +315,8 @@ void drawGlasses(cairo_t* cr, int n) {
             stroke(cr, hex(0x3CB6F0), 9);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -408,7 +409,8 @@ void drawDress(cairo_t* cr, int n) {
     switch (n) {
         case 1:  // Rainbow dress: six bands from red at the collar to violet at the hem.
             withDressClip(cr, true, [cr] {
-                const Rgb bands[6] = {hex(0xE84A4A), hex(0xF59B3D), hex(0xF7D948), hex(0x6CC46A), hex(0x4D9BE6), hex(0x9B6AD6)};
+                const Rgb bands[6] = {hex(0xE84A4A), hex(0xF59B3D), hex(0xF7D948),
+                                      hex(0x6CC46A), hex(0x4D9BE6), hex(0x9B6AD6)};
                 for (int i = 0; i < 6; ++i) {
                     cairo_rectangle(cr, -200, -232 + i * 38.7, 400, 40);
                     setColor(cr, bands[i]);
@@ -437,7 +439,8 @@ void drawDress(cairo_t* cr, int n) {
         case 3:  // Hawaii dress: teal with hibiscus flowers, and a flower garland at the neck.
             withDressClip(cr, true, [cr] {
                 fillAll(cr, hex(0x2BB3A3));
-                const double spots[7][2] = {{-90, -150}, {30, -170}, {100, -110}, {-40, -100}, {60, -50}, {-110, -40}, {0, -20}};
+                const double spots[7][2] = {{-90, -150}, {30, -170},  {100, -110}, {-40, -100},
+                                            {60, -50},   {-110, -40}, {0, -20}};
                 for (const auto& s : spots) {
                     ellipse(cr, s[0] + 22, s[1] + 14, 16, 7);
                     fillStroke(cr, hex(0x1E7F4E), kOutline, 0);
@@ -508,7 +511,8 @@ void drawDress(cairo_t* cr, int n) {
                 fillStroke(cr, hex(0xB5121B), kOutline, 2);
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -636,7 +640,8 @@ void drawShoe(cairo_t* cr, int n) {
             stroke(cr, hex(0xD7B8FF), 4);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -681,13 +686,9 @@ void drawNote(cairo_t* cr) {
     stroke(cr, hex(0x7B4BC4), 5);
 }
 
-void drawQuestion(cairo_t* cr) {
-    centredText(cr, "?", 0, 0, 56, hex(0xF28C28));
-}
+void drawQuestion(cairo_t* cr) { centredText(cr, "?", 0, 0, 56, hex(0xF28C28)); }
 
-void drawExclaim(cairo_t* cr) {
-    centredText(cr, "!", 0, 0, 58, hex(0xE4473C));
-}
+void drawExclaim(cairo_t* cr) { centredText(cr, "!", 0, 0, 58, hex(0xE4473C)); }
 
 void drawStarProp(cairo_t* cr) {
     drawStar(cr, 0, 0, 24, kSun);

@@ -10,10 +10,10 @@
 namespace art {
 
 struct PigLook {
-    double eyesOpen = 1.0;     // 0 closed (asleep) to 1 open
+    double eyesOpen = 1.0;  // 0 closed (asleep) to 1 open
     bool smiling = true;
-    bool hat = false;          // a red cap
-    bool scarf = false;        // a teal scarf
+    bool hat = false;    // a red cap
+    bool scarf = false;  // a teal scarf
     Rgb hatColor = kRed;
     Rgb scarfColor = kTeal;
 };

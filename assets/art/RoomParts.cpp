@@ -130,7 +130,8 @@ void drawPottedPlant(cairo_t* cr, double cx, double bottom, double size) {
     const double s = size;
     drawFloorShadow(cr, cx, bottom, s * 0.45, s * 0.08);
     // Leaves first, the pot in front of their stems.
-    const double leaves[][3] = {{-0.35, -0.9, -0.5}, {0.0, -1.1, 0.0}, {0.35, -0.9, 0.5}, {-0.2, -0.7, -0.3}, {0.22, -0.72, 0.3}};
+    const double leaves[][3] = {
+        {-0.35, -0.9, -0.5}, {0.0, -1.1, 0.0}, {0.35, -0.9, 0.5}, {-0.2, -0.7, -0.3}, {0.22, -0.72, 0.3}};
     for (const auto& l : leaves) {
         cairo_save(cr);
         cairo_translate(cr, cx + l[0] * s * 0.3, bottom - s * 0.45);

@@ -32,8 +32,7 @@ JNIEXPORT void JNICALL Java_com_tolvana_quillo_CppBridge_onNoAdsAvailabelBridge(
     HostCallbacks::fromHost(HostCallbackId::OnNoAdsAvailabelBridge);
 }
 
-JNIEXPORT void JNICALL Java_com_tolvana_quillo_CppBridge_checkShareOnDayAvailabelBridge(JNIEnv*, jclass,
-                                                                                        jint channel) {
+JNIEXPORT void JNICALL Java_com_tolvana_quillo_CppBridge_checkShareOnDayAvailabelBridge(JNIEnv*, jclass, jint channel) {
     HostCallbacks::fromHost(HostCallbackId::CheckShareOnDayAvailabelBridge, static_cast<int>(channel));
 }
 

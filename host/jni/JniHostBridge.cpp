@@ -81,8 +81,8 @@ JniHostBridge::~JniHostBridge() {
 }
 
 void JniHostBridge::resolveClasses(JNIEnv* env) {
-    for (std::string_view path : {hostclass::kTolUtils, hostclass::kGPGHelper, hostclass::kGAManager,
-                                  hostclass::kUtilityLocalNotification})
+    for (std::string_view path :
+         {hostclass::kTolUtils, hostclass::kGPGHelper, hostclass::kGAManager, hostclass::kUtilityLocalNotification})
         findClass(env, path);
 }
 
@@ -214,9 +214,15 @@ bool JniHostBridge::askMethod(HostMethodId id) {
     return answer;
 }
 
-void JniHostBridge::onFacebook(std::string_view text, bool withImage) { callMethod(HostMethodId::OnFacebook, {text, withImage}); }
-void JniHostBridge::onTwitter(std::string_view text, bool withImage) { callMethod(HostMethodId::OnTwitter, {text, withImage}); }
-void JniHostBridge::onMail(std::string_view text, bool withImage) { callMethod(HostMethodId::OnMail, {text, withImage}); }
+void JniHostBridge::onFacebook(std::string_view text, bool withImage) {
+    callMethod(HostMethodId::OnFacebook, {text, withImage});
+}
+void JniHostBridge::onTwitter(std::string_view text, bool withImage) {
+    callMethod(HostMethodId::OnTwitter, {text, withImage});
+}
+void JniHostBridge::onMail(std::string_view text, bool withImage) {
+    callMethod(HostMethodId::OnMail, {text, withImage});
+}
 void JniHostBridge::onFeedback() { callMethod(HostMethodId::OnFeedback, {}); }
 void JniHostBridge::onRate() { callMethod(HostMethodId::OnRate, {}); }
 void JniHostBridge::onBackPressed() { callMethod(HostMethodId::OnBackPressed, {}); }
@@ -232,7 +238,9 @@ void JniHostBridge::trackEvent(std::string_view category, std::string_view actio
 }
 
 bool JniHostBridge::isSignedIn() { return askMethod(HostMethodId::IsSignedIn); }
-void JniHostBridge::showLeaderboard(std::string_view leaderboardId) { callMethod(HostMethodId::ShowLeaderboard, {leaderboardId}); }
+void JniHostBridge::showLeaderboard(std::string_view leaderboardId) {
+    callMethod(HostMethodId::ShowLeaderboard, {leaderboardId});
+}
 
 void JniHostBridge::reportScore(std::string_view leaderboardId, int score) {
     callMethod(HostMethodId::ReportScore, {leaderboardId, score});

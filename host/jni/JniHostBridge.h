@@ -55,8 +55,8 @@ public:
     bool isSignedIn() override;
     void showLeaderboard(std::string_view leaderboardId) override;
     void reportScore(std::string_view leaderboardId, int score) override;
-    void pushLocalNotification(std::string_view text, int year, int month, int day, int hour, int minute,
-                               int second, int repeatMs, int id) override;
+    void pushLocalNotification(std::string_view text, int year, int month, int day, int hour, int minute, int second,
+                               int repeatMs, int id) override;
     void unPushLocalNotification(int id) override;
     void showMessage(std::string_view title, std::string_view text) override;
 
@@ -73,6 +73,6 @@ private:
 
     JavaVM* vm_;
     std::mutex mutex_;
-    std::map<std::string, jclass, std::less<>> classes_;       // global references; null: missing
-    std::map<std::string, jmethodID, std::less<>> methods_;    // "class.name signature"; null: missing
+    std::map<std::string, jclass, std::less<>> classes_;     // global references; null: missing
+    std::map<std::string, jmethodID, std::less<>> methods_;  // "class.name signature"; null: missing
 };

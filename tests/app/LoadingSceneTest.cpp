@@ -1,8 +1,6 @@
 // The loading scene through the headless game: the progress it shows, the first screen it opens
 // from the stored state, the music, a picture that will not load; and the atlas loader on its own.
 
-#include "app/LoadingScene.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LoadingScene.h"
 #include "app/ZoAtlasLoader.h"
 #include "engine/app/ApplicationFactory.h"
 #include "engine/asset/FileUtils.h"
@@ -324,7 +323,7 @@ TEST(LoadingSceneText, ProgressTextHasTwoDigits) {
     const struct {
         int percent;
         const char* text;
-    } cases[] = {{0, "Loading 00 %"}, {5, "Loading 05 %"}, {9, "Loading 09 %"},
+    } cases[] = {{0, "Loading 00 %"},  {5, "Loading 05 %"},  {9, "Loading 09 %"},
                  {10, "Loading 10 %"}, {33, "Loading 33 %"}, {100, "Loading 100 %"}};
     for (const auto& c : cases) EXPECT_EQ(LoadingScene::progressText(c.percent), c.text) << c.percent;
 }

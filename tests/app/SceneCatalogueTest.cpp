@@ -2,8 +2,6 @@
 // game's layout files name has its reader, how a class is made from a layout file, and that only
 // the root of the file asked for runs didLoadFromCSB.
 
-#include "app/SceneCatalogue.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SceneCatalogue.h"
 #include "assets/SearchPaths.h"
 #include "engine/asset/FileUtils.h"
 #include "engine/asset/SpriteFrameCache.h"
@@ -147,7 +146,8 @@ TEST_F(SceneCatalogueTest, EveryClassTheGamesLayoutsNameHasItsReader) {
     }
     EXPECT_GE(files, 3);
     for (const auto& [cls, where] : classes) {
-        EXPECT_LT(rank(cls + "Reader"), catalogue::kCatalogueOrder.size()) << cls << " (" << where << ") is not in the catalogue";
+        EXPECT_LT(rank(cls + "Reader"), catalogue::kCatalogueOrder.size())
+            << cls << " (" << where << ") is not in the catalogue";
         EXPECT_TRUE(qe::ReaderRegistry::hasReader(cls + "Reader")) << cls << " (" << where << ") has no reader";
     }
 }
@@ -181,7 +181,8 @@ class WithFixtureClasses : public SceneCatalogueTest {
 protected:
     void SetUp() override {
         SceneCatalogueTest::SetUp();
-        qe::ReaderRegistry::registerReader("CatalogueOwnerReader", catalogue::GameReader<CatalogueOwner>::getInstance());
+        qe::ReaderRegistry::registerReader("CatalogueOwnerReader",
+                                           catalogue::GameReader<CatalogueOwner>::getInstance());
         qe::ReaderRegistry::registerReader("CataloguePartReader", catalogue::GameReader<CataloguePart>::getInstance());
         writeLayout("CataloguePart.csb", R"({"root": {"type": "Panel", "class": "CataloguePart", "name": "part"}})");
         writeLayout("CatalogueOwner.csb", R"({"root": {

@@ -143,9 +143,7 @@ TEST_F(AssetsTest, EveryBuiltFileIsWellFormed) {
     }
 }
 
-TEST_F(AssetsTest, FontsCarryTheirLicence) {
-    EXPECT_TRUE(fs::is_regular_file(kRoot / "Font" / "DejaVu-LICENSE.txt"));
-}
+TEST_F(AssetsTest, FontsCarryTheirLicence) { EXPECT_TRUE(fs::is_regular_file(kRoot / "Font" / "DejaVu-LICENSE.txt")); }
 
 // The fixture frames are quadrant pictures: red top left, green top right, blue bottom left,
 // yellow bottom right. Sampling the atlas where the drawing contract says each corner of the
@@ -184,7 +182,8 @@ TEST_F(AssetsTest, PackedFramesSampleTheirOwnPixelsThroughTheDrawingContract) {
             const Vec2 p = uv[static_cast<std::size_t>(corner)] + d * (2.0f / std::max(std::fabs(d.x), std::fabs(d.y)));
             const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
             const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(texture->getPixelsWide()) +
-                                   static_cast<std::size_t>(x)) * 4;
+                                   static_cast<std::size_t>(x)) *
+                                  4;
             const auto& pixels = texture->getPixels();
             EXPECT_EQ(pixels[i], colours[static_cast<std::size_t>(corner)][0]) << "corner " << corner;
             EXPECT_EQ(pixels[i + 1], colours[static_cast<std::size_t>(corner)][1]) << "corner " << corner;
@@ -213,8 +212,11 @@ TEST_F(AssetsTest, RoomBackgroundsCoverTheScreenAndAreOpaque) {
         std::size_t transparent = 0;
         for (int y = static_cast<int>(r.minY()); y < static_cast<int>(r.maxY()); y += 7)
             for (int x = static_cast<int>(r.minX()); x < static_cast<int>(r.maxX()); x += 7)
-                if (texture->getPixels()[(static_cast<std::size_t>(y) * static_cast<std::size_t>(texture->getPixelsWide()) +
-                                          static_cast<std::size_t>(x)) * 4 + 3] != 255)
+                if (texture->getPixels()[(static_cast<std::size_t>(y) *
+                                              static_cast<std::size_t>(texture->getPixelsWide()) +
+                                          static_cast<std::size_t>(x)) *
+                                             4 +
+                                         3] != 255)
                     ++transparent;
         EXPECT_EQ(transparent, 0u);
     }

@@ -179,18 +179,18 @@ TEST_P(DesktopOptionsTest, ParsesOrRefuses) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, DesktopOptionsTest,
-    ::testing::Values(OptionCase{{}, true, ""}, OptionCase{{"--data", "/tmp/pig"}, true, ""},
-                      OptionCase{{"--window", "360x640", "--no-vsync"}, true, ""},
-                      OptionCase{{"--screenshot", "/tmp/a.png"}, true, ""}, OptionCase{{"--help"}, true, ""},
-                      OptionCase{{"--data"}, false, "--data needs a directory"},
-                      OptionCase{{"--window", "360"}, false, "WIDTHxHEIGHT"},
-                      OptionCase{{"--window", "20x40"}, false, "from 100 to 16384"},
-                      OptionCase{{"--window", "360x99999"}, false, "from 100 to 16384"},
-                      OptionCase{{"--window", "axb"}, false, "WIDTHxHEIGHT"},
-                      OptionCase{{"--screenshot"}, false, "--screenshot needs a file"},
-                      OptionCase{{"--fullscreen"}, false, "unknown option --fullscreen"}));
+INSTANTIATE_TEST_SUITE_P(Table, DesktopOptionsTest,
+                         ::testing::Values(OptionCase{{}, true, ""}, OptionCase{{"--data", "/tmp/pig"}, true, ""},
+                                           OptionCase{{"--window", "360x640", "--no-vsync"}, true, ""},
+                                           OptionCase{{"--screenshot", "/tmp/a.png"}, true, ""},
+                                           OptionCase{{"--help"}, true, ""},
+                                           OptionCase{{"--data"}, false, "--data needs a directory"},
+                                           OptionCase{{"--window", "360"}, false, "WIDTHxHEIGHT"},
+                                           OptionCase{{"--window", "20x40"}, false, "from 100 to 16384"},
+                                           OptionCase{{"--window", "360x99999"}, false, "from 100 to 16384"},
+                                           OptionCase{{"--window", "axb"}, false, "WIDTHxHEIGHT"},
+                                           OptionCase{{"--screenshot"}, false, "--screenshot needs a file"},
+                                           OptionCase{{"--fullscreen"}, false, "unknown option --fullscreen"}));
 
 TEST(DesktopOptions, DataDirectoryFollowsTheXdgVariablesAndScreenshotsGoThere) {
     SavedEnvironment environment;

@@ -25,7 +25,8 @@ namespace {
 class PrivateBus {
 public:
     PrivateBus() {
-        FILE* out = ::popen("dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 2>/dev/null", "r");
+        FILE* out =
+            ::popen("dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 2>/dev/null", "r");
         if (!out) return;
         char line[512];
         if (std::fgets(line, sizeof line, out)) address_ = line;
@@ -71,8 +72,9 @@ TEST(DesktopNotifierBus, ARunningServiceGetsTheReminder) {
                     dbus_uint32_t replaces = 0;
                     DBusError e;
                     dbus_error_init(&e);
-                    if (dbus_message_get_args(m, &e, DBUS_TYPE_STRING, &a, DBUS_TYPE_UINT32, &replaces, DBUS_TYPE_STRING,
-                                              &icon, DBUS_TYPE_STRING, &s, DBUS_TYPE_STRING, &b, DBUS_TYPE_INVALID)) {
+                    if (dbus_message_get_args(m, &e, DBUS_TYPE_STRING, &a, DBUS_TYPE_UINT32, &replaces,
+                                              DBUS_TYPE_STRING, &icon, DBUS_TYPE_STRING, &s, DBUS_TYPE_STRING, &b,
+                                              DBUS_TYPE_INVALID)) {
                         app = a, summary = s, body = b;
                     }
                     dbus_error_free(&e);

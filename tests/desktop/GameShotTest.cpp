@@ -83,9 +83,7 @@ protected:
     }
 
     Scene* running() const { return Director::getInstance().getRunningScene(); }
-    bool showing(std::string_view className) const {
-        return running() && className == running()->className();
-    }
+    bool showing(std::string_view className) const { return running() && className == running()->className(); }
     // Runs the game until the named screen is in front (transitions over), or gives up after a
     // minute of game time. Picture decoding is waited for between frames, as a real device would
     // have done it by then.

@@ -3,19 +3,19 @@
 
 #include <SDL_image.h>
 
+#include "desktop/support/OffscreenFixture.h"
 #include "engine/asset/SpriteFrameCache.h"
 #include "engine/core/Log.h"
 #include "engine/particle/ParticleSystemQuad.h"
 #include "engine/render/TextRasterizer.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "engine/support/TempDir.h"
 #include "engine/ui/LayerGradient.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ProgressTimer.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "engine/ui/ScrollView.h"
-#include "engine/support/TempDir.h"
-#include "desktop/support/OffscreenFixture.h"
 
 namespace qe::test {
 namespace {
@@ -73,7 +73,7 @@ TEST_F(OffscreenRendererTest, ScaleRotationAndSkewMoveThePicture) {
     sprite->setScale(1.0f);
     sprite->setSkewX(45.0f);  // the top edge leans right by the picture's height
     render();
-    EXPECT_TRUE(near(at(270, 548 + 38), kBlack));   // above the left end: moved away
+    EXPECT_TRUE(near(at(270, 548 + 38), kBlack));  // above the left end: moved away
     EXPECT_TRUE(near(at(300, 548 + 38), kRed));
 }
 
@@ -169,8 +169,7 @@ TEST_F(OffscreenRendererTest, LabelWithMissingFontStillShowsItsText) {
     label->setPosition(320, 568);
     scene->addChild(label);
     render();
-    EXPECT_GT(share(label->getBoundingBox().unionWith({250, 540, 140, 56}), [](Color4B c) { return c.r > 128; }),
-              0.03);
+    EXPECT_GT(share(label->getBoundingBox().unionWith({250, 540, 140, 56}), [](Color4B c) { return c.r > 128; }), 0.03);
 }
 
 TEST_F(OffscreenRendererTest, GradientLayerRunsFromStartToEnd) {
@@ -231,7 +230,7 @@ TEST_F(OffscreenRendererTest, NineSliceKeepsItsCornersWhenStretched) {
     nine->setPosition(100, 400);
     scene->addChild(nine);
     render();
-    EXPECT_GT(shareNear({101, 401, 8, 8}, kRed), 0.95);    // corners stay 10 points
+    EXPECT_GT(shareNear({101, 401, 8, 8}, kRed), 0.95);  // corners stay 10 points
     EXPECT_GT(shareNear({391, 591, 8, 8}, kRed), 0.95);
     EXPECT_GT(shareNear({112, 401, 276, 8}, kWhite), 0.95);  // edges stretch
     EXPECT_GT(shareNear({112, 412, 276, 176}, kWhite), 0.99);
@@ -314,7 +313,8 @@ TEST_F(OffscreenRendererTest, OneAtlasRunIsOneDrawCall) {
     Texture2D* atlas = solidTexture("mem:run", 64, 64, kGreen);
     Texture2D* other = solidTexture("mem:other", 64, 64, kBlue);
     for (int i = 0; i < 50; ++i) {
-        Sprite* s = Sprite::createWithSpriteFrame(SpriteFrame::create(atlas, Rect{static_cast<float>(i % 4) * 16, 0, 16, 16}));
+        Sprite* s =
+            Sprite::createWithSpriteFrame(SpriteFrame::create(atlas, Rect{static_cast<float>(i % 4) * 16, 0, 16, 16}));
         s->setPosition(static_cast<float>(10 + i * 12), 300);
         scene->addChild(s);
     }

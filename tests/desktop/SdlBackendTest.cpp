@@ -63,7 +63,8 @@ protected:
     void mouse(Uint32 type, int x, int y) {
         SDL_Event e{};
         if (type == SDL_MOUSEMOTION) {
-            e.motion = SDL_MouseMotionEvent{type, 0, SDL_GetWindowID(backend_->window()), 0, SDL_BUTTON_LMASK, x, y, 0, 0};
+            e.motion =
+                SDL_MouseMotionEvent{type, 0, SDL_GetWindowID(backend_->window()), 0, SDL_BUTTON_LMASK, x, y, 0, 0};
         } else {
             e.button.type = type;
             e.button.windowID = SDL_GetWindowID(backend_->window());
@@ -206,9 +207,7 @@ TEST_F(SdlBackendTest, MinimisingIsTheBackgroundAndClosingLeavesThroughIt) {
     EXPECT_EQ(app_.backgrounds, 2);
 }
 
-TEST_F(SdlBackendTest, TheMixerIsTheAudioDevice) {
-    EXPECT_EQ(AudioEngine::getInstance().recorder(), nullptr);
-}
+TEST_F(SdlBackendTest, TheMixerIsTheAudioDevice) { EXPECT_EQ(AudioEngine::getInstance().recorder(), nullptr); }
 
 }  // namespace
 }  // namespace qe::test

@@ -140,8 +140,8 @@ TEST_F(ActionNode, AnEndlessActionCanStopItselfFromItsOwnCallback) {
     int calls = 0;
     Action* forever = nullptr;
     forever = node->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.05f), CallFunc::create([&] {
-        if (++calls == 3) node->stopAction(forever);
-    }))));
+                                                                         if (++calls == 3) node->stopAction(forever);
+                                                                     }))));
     frames(200, kDt);
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
@@ -152,10 +152,11 @@ TEST_F(ActionNode, StopAllThenRunFromACallbackStartsTheNewActionInTheNextFrame) 
     int frameNo = 0;
     int doneInFrame = 0;
     node->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] {
-        node->stopAllActions();
-        node->runAction(Sequence::create(MoveBy::create(1.0f, {10.0f, 0.0f}),
-                                         CallFunc::create([&] { doneInFrame = frameNo; })));
-    })));
+                                         node->stopAllActions();
+                                         node->runAction(
+                                             Sequence::create(MoveBy::create(1.0f, {10.0f, 0.0f}),
+                                                              CallFunc::create([&] { doneInFrame = frameNo; })));
+                                     })));
     for (frameNo = 1; frameNo <= 200; ++frameNo) frame(kDt);
     // Called in frame 13; the new move's time 0 is frame 14.
     EXPECT_EQ(doneInFrame, 13 + 121);
@@ -165,7 +166,8 @@ TEST_F(ActionNode, StopAllThenRunFromACallbackStartsTheNewActionInTheNextFrame) 
 TEST_F(ActionNode, RemovingTheNodeFromItsOwnCallbackEndsItsActions) {
     CountedNode* node = addNode();
     bool after = false;
-    node->runAction(Sequence::create(MoveBy::create(0.5f, {10.0f, 0.0f}), CallFunc::create([&] { node->removeFromParent(); }),
+    node->runAction(Sequence::create(MoveBy::create(0.5f, {10.0f, 0.0f}),
+                                     CallFunc::create([&] { node->removeFromParent(); }),
                                      MoveBy::create(0.5f, {10.0f, 0.0f}), CallFunc::create([&] { after = true; })));
     frames(61, kDt);
     EXPECT_EQ(scene_->getChildrenCount(), 0u);
@@ -178,8 +180,8 @@ TEST_F(ActionNode, RemovingTheNodeFromItsOwnCallbackEndsItsActions) {
 TEST_F(ActionNode, RemoveSelfInASequenceEndsTheSequenceThere) {
     CountedNode* node = addNode();
     bool after = false;
-    node->runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { after = true; }),
-                                     MoveBy::create(0.5f, {10.0f, 0.0f})));
+    node->runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(),
+                                     CallFunc::create([&] { after = true; }), MoveBy::create(0.5f, {10.0f, 0.0f})));
     frames(13, kDt);
     EXPECT_EQ(scene_->getChildrenCount(), 0u);
     EXPECT_FALSE(after);
@@ -283,7 +285,8 @@ TEST_F(ActionNode, NullPartsAreLeftOutWithOneLineAndAnEmptySequenceIsNotMade) {
     Node* node = addNode();
     int calls = 0;
     LogCapture log;
-    Sequence* seq = Sequence::create({MoveBy::create(0.25f, {10.0f, 0.0f}), nullptr, CallFunc::create([&] { ++calls; })});
+    Sequence* seq =
+        Sequence::create({MoveBy::create(0.25f, {10.0f, 0.0f}), nullptr, CallFunc::create([&] { ++calls; })});
     ASSERT_NE(seq, nullptr);
     EXPECT_EQ(seq->getActionCount(), 2u);
     EXPECT_EQ(log.lineCount(), 1);
@@ -423,8 +426,8 @@ TEST_F(ActionNode, FlipsMirrorSpritesAndLeaveOtherNodesAlone) {
 TEST_F(ActionNode, TheResetDirectorLeavesNoActionOrNodeBehind) {
     for (int i = 0; i < 20; ++i) {
         CountedNode* node = i % 2 ? addNode() : CountedNode::create();
-        node->runAction(RepeatForever::create(Sequence::create(MoveBy::create(0.1f, {1.0f, 0.0f}),
-                                                               CallFuncN::create([](Node* n) { n->setRotation(1.0f); }))));
+        node->runAction(RepeatForever::create(Sequence::create(
+            MoveBy::create(0.1f, {1.0f, 0.0f}), CallFuncN::create([](Node* n) { n->setRotation(1.0f); }))));
     }
     frames(30, kDt);
     EXPECT_EQ(manager().getNumberOfRunningActions(), 20u);

@@ -97,13 +97,25 @@ public:
 std::vector<IntervalCase> intervalCases() {
     auto none = [](Node*) {};
     return {
-        {"MoveBy", none, [] { return MoveBy::create(1.0f, {40.0f, 0.0f}); },
+        {"MoveBy", none,
+         [] {
+             return MoveBy::create(1.0f, {40.0f, 0.0f});
+         },
          [](Node* n) { return n->getPositionX(); }, 20.0f, 40.0f},
-        {"MoveTo", [](Node* n) { n->setPosition(0.1f, 0.0f); }, [] { return MoveTo::create(1.0f, {0.3f, 0.7f}); },
+        {"MoveTo", [](Node* n) { n->setPosition(0.1f, 0.0f); },
+         [] {
+             return MoveTo::create(1.0f, {0.3f, 0.7f});
+         },
          [](Node* n) { return n->getPositionX(); }, 0.2f, 0.3f},
-        {"JumpBy", none, [] { return JumpBy::create(1.0f, {100.0f, 0.0f}, 30.0f, 1); },
+        {"JumpBy", none,
+         [] {
+             return JumpBy::create(1.0f, {100.0f, 0.0f}, 30.0f, 1);
+         },
          [](Node* n) { return n->getPositionY(); }, 30.0f, 0.0f},
-        {"JumpTo", none, [] { return JumpTo::create(1.0f, {100.0f, 10.0f}, 30.0f, 2); },
+        {"JumpTo", none,
+         [] {
+             return JumpTo::create(1.0f, {100.0f, 10.0f}, 30.0f, 2);
+         },
          [](Node* n) { return n->getPositionX(); }, 50.0f, 100.0f},
         {"ScaleTo", none, [] { return ScaleTo::create(1.0f, 3.0f); }, [](Node* n) { return n->getScale(); }, 2.0f,
          3.0f},
@@ -127,8 +139,12 @@ std::vector<IntervalCase> intervalCases() {
          [](Node* n) { return static_cast<float>(n->getOpacity()); }, 155.0f, 55.0f, 1.0f},
         {"TintTo", none, [] { return TintTo::create(1.0f, 255, 0, 55); },
          [](Node* n) { return static_cast<float>(n->getColor().b); }, 155.0f, 55.0f, 1.0f},
-        {"TintBy", [](Node* n) { n->setColor({100, 100, 100}); }, [] { return TintBy::create(1.0f, 0, -100, 40); },
-         [](Node* n) { return static_cast<float>(n->getColor().g); }, 50.0f, 0.0f, 1.0f},
+        {"TintBy",
+         [](Node* n) {
+             n->setColor({100, 100, 100});
+         },
+         [] { return TintBy::create(1.0f, 0, -100, 40); }, [](Node* n) { return static_cast<float>(n->getColor().g); },
+         50.0f, 0.0f, 1.0f},
         {"ProgressTo", none, [] { return ProgressTo::create(1.0f, 80.0f); },
          [](Node* n) { return static_cast<PercentNode*>(n)->percentage; }, 40.0f, 80.0f},
         {"ProgressFromTo", none, [] { return ProgressFromTo::create(1.0f, 100.0f, 0.0f); },
@@ -196,9 +212,11 @@ TEST_F(ActionTiming, InstantPartsRunTogetherInTheFrameTheyAreReached) {
     Node* node = addNode();
     std::vector<std::string> calls;
     int frameNo = 0;
-    auto note = [&](const char* what) { return CallFunc::create([&, what] { calls.push_back(what + std::to_string(frameNo)); }); };
-    node->runAction(Sequence::create({note("a"), note("b"), DelayTime::create(0.25f), note("c"), Hide::create(),
-                                      note("d")}));
+    auto note = [&](const char* what) {
+        return CallFunc::create([&, what] { calls.push_back(what + std::to_string(frameNo)); });
+    };
+    node->runAction(
+        Sequence::create({note("a"), note("b"), DelayTime::create(0.25f), note("c"), Hide::create(), note("d")}));
     for (frameNo = 1; frameNo <= 40; ++frameNo) frame(kDt);
     EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "c31", "d31"}));
     EXPECT_FALSE(node->isVisible());
@@ -206,10 +224,10 @@ TEST_F(ActionTiming, InstantPartsRunTogetherInTheFrameTheyAreReached) {
 
 TEST_F(ActionTiming, ASequenceInsideASequenceHandsOverWithoutLoss) {
     Node* node = addNode();
-    node->runAction(Sequence::create(
-        MoveBy::create(0.25f, {10.0f, 0.0f}),
-        Sequence::create(MoveBy::create(0.25f, {10.0f, 0.0f}), MoveBy::create(0.25f, {10.0f, 0.0f})),
-        MoveBy::create(0.25f, {10.0f, 0.0f})));
+    node->runAction(
+        Sequence::create(MoveBy::create(0.25f, {10.0f, 0.0f}),
+                         Sequence::create(MoveBy::create(0.25f, {10.0f, 0.0f}), MoveBy::create(0.25f, {10.0f, 0.0f})),
+                         MoveBy::create(0.25f, {10.0f, 0.0f})));
     EXPECT_EQ(framesUntilIdle(node), 121);
     EXPECT_EQ(node->getPosition(), Vec2(40.0f, 0.0f));
 }
@@ -249,9 +267,9 @@ TEST_F(ActionTiming, RepeatCountsItsCyclesInTheFramesTheyEnd) {
     Node* node = addNode();
     std::vector<int> cycleFrames;
     int frameNo = 0;
-    node->runAction(Repeat::create(
-        Sequence::create(MoveBy::create(0.25f, {10.0f, 0.0f}), CallFunc::create([&] { cycleFrames.push_back(frameNo); })),
-        4));
+    node->runAction(Repeat::create(Sequence::create(MoveBy::create(0.25f, {10.0f, 0.0f}),
+                                                    CallFunc::create([&] { cycleFrames.push_back(frameNo); })),
+                                   4));
     for (frameNo = 1; frameNo <= 130; ++frameNo) frame(kDt);
     EXPECT_EQ(cycleFrames, (std::vector<int>{31, 61, 91, 121}));
     EXPECT_EQ(node->getPosition(), Vec2(40.0f, 0.0f));
@@ -262,7 +280,8 @@ TEST_F(ActionTiming, RepeatWithACycleShorterThanAFrameCatchesUpOnEveryCycle) {
     Node* node = addNode();
     int calls = 0;
     // A 2 ms cycle: a frame of 8.33 ms covers four of them, the fifth frame ends the repeat.
-    node->runAction(Repeat::create(Sequence::create(DelayTime::create(0.002f), CallFunc::create([&] { ++calls; })), 10));
+    node->runAction(
+        Repeat::create(Sequence::create(DelayTime::create(0.002f), CallFunc::create([&] { ++calls; })), 10));
     std::vector<int> perFrame;
     for (int i = 0; i < 4; ++i) {
         frame(kDt);
@@ -277,9 +296,9 @@ TEST_F(ActionTiming, RepeatForeverWithACycleShorterThanAFrameRunsOneCyclePerFram
     node->setContentSize({4.0f, 0.0f});
     // A stick that grows 9 points per step, the wait far shorter than a frame.
     node->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.0005f), CallFuncN::create([](Node* n) {
-        Size s = n->getContentSize();
-        n->setContentSize({s.width, s.height + 9.0f});
-    }))));
+                                                               Size s = n->getContentSize();
+                                                               n->setContentSize({s.width, s.height + 9.0f});
+                                                           }))));
     frame(kDt);  // time 0: the wait is not over yet
     EXPECT_EQ(node->getContentSize().height, 0.0f);
     for (int i = 1; i <= 50; ++i) {
@@ -305,9 +324,9 @@ TEST_F(ActionTiming, RepeatForeverKeepsItsPhaseOverManyCycles) {
     int lastCycleFrame = 0;
     int frameNo = 0;
     node->runAction(RepeatForever::create(Sequence::create(MoveBy::create(0.25f, {1.0f, 0.0f}), CallFunc::create([&] {
-        ++cycles;
-        lastCycleFrame = frameNo;
-    }))));
+                                                               ++cycles;
+                                                               lastCycleFrame = frameNo;
+                                                           }))));
     for (frameNo = 1; frameNo <= 3001; ++frameNo) frame(kDt);
     EXPECT_EQ(cycles, 100);
     EXPECT_EQ(lastCycleFrame, 3001);
@@ -317,8 +336,8 @@ TEST_F(ActionTiming, RepeatForeverKeepsItsPhaseOverManyCycles) {
 TEST_F(ActionTiming, RepeatForeverRestartsFromWhereTheLastCycleLeftTheNode) {
     Node* node = addNode();
     // The bobbing of the water rows: up 25 in a second, down 25 in a second, forever.
-    node->runAction(
-        RepeatForever::create(Sequence::create(MoveBy::create(1.0f, {0.0f, 25.0f}), MoveBy::create(1.0f, {0.0f, -25.0f}))));
+    node->runAction(RepeatForever::create(
+        Sequence::create(MoveBy::create(1.0f, {0.0f, 25.0f}), MoveBy::create(1.0f, {0.0f, -25.0f}))));
     // Each hand-over passes on the few nanoseconds by which float frames overshoot.
     frames(121, kDt);
     EXPECT_NEAR(node->getPositionY(), 25.0f, 1e-4f);
@@ -377,7 +396,7 @@ TEST(EaseCurves, StartAtZeroEndAtOneAndPassTheirMiddle) {
 TEST(EaseCurves, BounceOutTouchesOneBetweenItsBouncesAndNeverLeavesTheRange) {
     // The bounces land at 1/2.75, 2/2.75 and 2.5/2.75 of the time.
     for (float t : {1.0f / 2.75f, 2.0f / 2.75f, 2.5f / 2.75f}) EXPECT_NEAR(easing::bounceOut(t), 1.0f, 1e-5f) << t;
-    EXPECT_NEAR(easing::bounceOut(1.5f / 2.75f), 0.75f, 1e-6f);   // top of the first bounce
+    EXPECT_NEAR(easing::bounceOut(1.5f / 2.75f), 0.75f, 1e-6f);     // top of the first bounce
     EXPECT_NEAR(easing::bounceOut(2.25f / 2.75f), 0.9375f, 1e-6f);  // second
     for (int i = 0; i <= 1000; ++i) {
         float v = easing::bounceOut(static_cast<float>(i) / 1000.0f);
@@ -416,10 +435,10 @@ TEST_F(ActionTiming, EasedMovesPassTheirCurveAndEndExactly) {
 TEST_F(ActionTiming, AnEasedSequenceRunsItsPartsAlongTheCurve) {
     Node* node = addNode();
     int called = 0;
-    node->runAction(EaseIn::create(
-        Sequence::create(MoveBy::create(0.5f, {10.0f, 0.0f}), CallFunc::create([&] { ++called; }),
-                         MoveBy::create(0.5f, {10.0f, 0.0f})),
-        2.0f));
+    node->runAction(
+        EaseIn::create(Sequence::create(MoveBy::create(0.5f, {10.0f, 0.0f}), CallFunc::create([&] { ++called; }),
+                                        MoveBy::create(0.5f, {10.0f, 0.0f})),
+                       2.0f));
     // Eased time t^2 reaches one half at t = 0.7071: the call comes in frame 1 + ceil(84.85).
     frames(85, kDt);
     EXPECT_EQ(called, 0);
@@ -437,8 +456,8 @@ TEST_F(ActionTiming, RotateToTurnsTheShortWay) {
         float from, to, halfway, end;
     };
     const std::vector<Case> cases = {
-        {0.0f, 90.0f, 45.0f, 90.0f},      {10.0f, 350.0f, 0.0f, -10.0f},   {350.0f, 10.0f, 360.0f, 370.0f},
-        {0.0f, 270.0f, -45.0f, -90.0f},   {720.0f, 90.0f, 45.0f, 90.0f},   {-170.0f, 170.0f, -180.0f, -190.0f},
+        {0.0f, 90.0f, 45.0f, 90.0f},           {10.0f, 350.0f, 0.0f, -10.0f}, {350.0f, 10.0f, 360.0f, 370.0f},
+        {0.0f, 270.0f, -45.0f, -90.0f},        {720.0f, 90.0f, 45.0f, 90.0f}, {-170.0f, 170.0f, -180.0f, -190.0f},
         {45.0f, 45.0f + 720.0f, 45.0f, 45.0f},
     };
     for (const Case& c : cases) {

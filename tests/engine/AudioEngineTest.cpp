@@ -276,11 +276,10 @@ TEST_F(AudioEngineTest, ForeignBackendIsNoRecorder) {
 
 TEST(AudioRecordKind, NamesAreShortAndStable) {
     const std::pair<Kind, const char*> names[] = {
-        {Kind::PreloadEffect, "preload"},  {Kind::PlayEffect, "play"},
-        {Kind::StopEffect, "stop"},        {Kind::StopAllEffects, "stopAll"},
-        {Kind::PlayMusic, "music"},        {Kind::StopMusic, "stopMusic"},
-        {Kind::PauseMusic, "pauseMusic"},  {Kind::ResumeMusic, "resumeMusic"},
-        {Kind::EffectsVolume, "effectsVolume"}, {Kind::MusicVolume, "musicVolume"},
+        {Kind::PreloadEffect, "preload"},   {Kind::PlayEffect, "play"},         {Kind::StopEffect, "stop"},
+        {Kind::StopAllEffects, "stopAll"},  {Kind::PlayMusic, "music"},         {Kind::StopMusic, "stopMusic"},
+        {Kind::PauseMusic, "pauseMusic"},   {Kind::ResumeMusic, "resumeMusic"}, {Kind::EffectsVolume, "effectsVolume"},
+        {Kind::MusicVolume, "musicVolume"},
     };
     for (const auto& [kind, name] : names) EXPECT_STREQ(audioRecordKindName(kind), name);
 }

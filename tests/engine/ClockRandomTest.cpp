@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 #include <time.h>
 
@@ -72,9 +71,8 @@ TEST_F(LocalTime, ToLocalBreaksDownInTheZone) {
 
 TEST_F(LocalTime, FromLocalIsTheInverseOfToLocal) {
     // Around both daylight-saving changes of 2024 and on ordinary days.
-    const std::time_t samples[] = {0,          1711846800 - 1, 1711846800, 1711846800 + 3600,
-                                   1729990800 - 1, 1729990800, 1729990800 + 3600, 1735689599,
-                                   1766448000};
+    const std::time_t samples[] = {0,          1711846800 - 1,    1711846800, 1711846800 + 3600, 1729990800 - 1,
+                                   1729990800, 1729990800 + 3600, 1735689599, 1766448000};
     for (std::time_t t : samples) EXPECT_EQ(Clock::fromLocal(Clock::toLocal(t)), t) << t;
 }
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/support/CoreFixture.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/support/CoreFixture.h"
 
 using namespace qe;
 

@@ -61,15 +61,15 @@ TEST_P(FixedHeight, FrameCornersMapToTheVisibleCorners) {
 
 // The width is the frame's width in design points, rounded up to a whole point.
 INSTANTIATE_TEST_SUITE_P(Screens, FixedHeight,
-                         ::testing::Values(Screen{640, 1136, 640, 1.0f},           // the design screen
-                                           Screen{320, 568, 640, 0.5f},            // same shape, half size
-                                           Screen{750, 1334, 639, 1334.0f / 1136}, // 638.68
-                                           Screen{1080, 1920, 639, 1920.0f / 1136},// exactly 639
-                                           Screen{1440, 2560, 639, 2560.0f / 1136},// exactly 639
-                                           Screen{1125, 2436, 525, 2436.0f / 1136},// tall phone, 524.63
-                                           Screen{480, 800, 682, 800.0f / 1136},   // 681.6
-                                           Screen{1536, 2048, 852, 2048.0f / 1136},// tablet, exactly 852
-                                           Screen{2048, 1536, 1515, 1536.0f / 1136}// landscape, 1514.67
+                         ::testing::Values(Screen{640, 1136, 640, 1.0f},             // the design screen
+                                           Screen{320, 568, 640, 0.5f},              // same shape, half size
+                                           Screen{750, 1334, 639, 1334.0f / 1136},   // 638.68
+                                           Screen{1080, 1920, 639, 1920.0f / 1136},  // exactly 639
+                                           Screen{1440, 2560, 639, 2560.0f / 1136},  // exactly 639
+                                           Screen{1125, 2436, 525, 2436.0f / 1136},  // tall phone, 524.63
+                                           Screen{480, 800, 682, 800.0f / 1136},     // 681.6
+                                           Screen{1536, 2048, 852, 2048.0f / 1136},  // tablet, exactly 852
+                                           Screen{2048, 1536, 1515, 1536.0f / 1136}  // landscape, 1514.67
                                            ));
 
 }  // namespace

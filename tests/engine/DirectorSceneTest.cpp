@@ -113,13 +113,14 @@ TEST_F(DirectorScenes, ChangeAskedDuringTheUpdateTakesEffectAfterIt) {
     LoggingScene* b = scene("B");
     // The first timer asks for the change; the second, later in the same update, must still see
     // the old scene running and nothing of the change done yet.
-    a->schedule([&](float) {
-        director().replaceScene(b);
-        log.push_back("asked");
-    }, 0.0f, 0, 0.0f, "ask");
-    a->schedule([&](float) {
-        log.push_back(director().getRunningScene() == a ? "still A" : "not A");
-    }, 0.0f, 0, 0.0f, "look");
+    a->schedule(
+        [&](float) {
+            director().replaceScene(b);
+            log.push_back("asked");
+        },
+        0.0f, 0, 0.0f, "ask");
+    a->schedule([&](float) { log.push_back(director().getRunningScene() == a ? "still A" : "not A"); }, 0.0f, 0, 0.0f,
+                "look");
     frames(1);
     EXPECT_EQ(log, (Log{"asked", "still A", "A.exiting", "A.exit", "A.cleanup", "B.enter", "B.entered"}));
     EXPECT_EQ(director().getRunningScene(), b);
@@ -312,8 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
         transitionCase<TransitionFade>("Fade"), transitionCase<TransitionCrossFade>("CrossFade"),
         transitionCase<TransitionFlipX>("FlipX"), transitionCase<TransitionFlipY>("FlipY"),
         transitionCase<TransitionFlipAngular>("FlipAngular"), transitionCase<TransitionZoomFlipX>("ZoomFlipX"),
-        transitionCase<TransitionZoomFlipY>("ZoomFlipY"),
-        transitionCase<TransitionZoomFlipAngular>("ZoomFlipAngular"),
+        transitionCase<TransitionZoomFlipY>("ZoomFlipY"), transitionCase<TransitionZoomFlipAngular>("ZoomFlipAngular"),
         transitionCase<TransitionProgressRadialCW>("ProgressRadialCW"),
         transitionCase<TransitionProgressRadialCCW>("ProgressRadialCCW"),
         transitionCase<TransitionProgressHorizontal>("ProgressHorizontal"),

@@ -2,10 +2,10 @@
 
 #include <ostream>
 
-#include "engine/support/CoreFixture.h"
 #include "engine/core/Types.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/support/CoreFixture.h"
 
 using namespace qe;
 
@@ -15,9 +15,9 @@ class NodeTransform : public qe::test::DirectorTest {};
 
 constexpr float kTolerance = 1e-3f;
 
-#define EXPECT_VEC_NEAR(actual, ex, ey)                       \
-    do {                                                      \
-        Vec2 v_ = (actual);                                   \
+#define EXPECT_VEC_NEAR(actual, ex, ey)                         \
+    do {                                                        \
+        Vec2 v_ = (actual);                                     \
         EXPECT_NEAR(v_.x, (ex), kTolerance) << #actual << ".x"; \
         EXPECT_NEAR(v_.y, (ey), kTolerance) << #actual << ".y"; \
     } while (0)
@@ -41,15 +41,23 @@ void PrintTo(const TransformCase& c, std::ostream* os) { *os << c.what; }
 const TransformCase kCases[] = {
     {"identity", {0, 0}, {0, 0}, {100, 50}, 1, 1, 0, 0, 0, {10, 20}, {10, 20}},
     {"translated", {30, 40}, {0, 0}, {100, 50}, 1, 1, 0, 0, 0, {10, 20}, {40, 60}},
-    {"anchor at the centre sits on the position", {200, 100}, {0.5f, 0.5f}, {100, 50}, 1, 1, 0, 0, 0,
-     {50, 25}, {200, 100}},
+    {"anchor at the centre sits on the position",
+     {200, 100},
+     {0.5f, 0.5f},
+     {100, 50},
+     1,
+     1,
+     0,
+     0,
+     0,
+     {50, 25},
+     {200, 100}},
     {"anchored corner", {200, 100}, {0.5f, 0.5f}, {100, 50}, 1, 1, 0, 0, 0, {0, 0}, {150, 75}},
     {"scaled around the anchor", {200, 100}, {0.5f, 0.5f}, {100, 50}, 2, 3, 0, 0, 0, {100, 50}, {300, 175}},
     {"mirrored", {0, 0}, {0, 0}, {100, 50}, -1, 1, 0, 0, 0, {10, 0}, {-10, 0}},
     {"rotated 90 clockwise", {0, 0}, {0, 0}, {100, 50}, 1, 1, 90, 0, 0, {10, 0}, {0, -10}},
     {"rotated 90 clockwise, up", {0, 0}, {0, 0}, {100, 50}, 1, 1, 90, 0, 0, {0, 10}, {10, 0}},
-    {"rotated 180 around the anchor", {50, 50}, {0.5f, 0.5f}, {100, 50}, 1, 1, 180, 0, 0, {100, 50},
-     {0, 25}},
+    {"rotated 180 around the anchor", {50, 50}, {0.5f, 0.5f}, {100, 50}, 1, 1, 180, 0, 0, {100, 50}, {0, 25}},
     {"rotated then scaled", {0, 0}, {0, 0}, {100, 50}, 2, 1, 90, 0, 0, {10, 0}, {0, -20}},
     {"skewed in x by 45", {0, 0}, {0, 0}, {100, 50}, 1, 1, 0, 45, 0, {0, 10}, {10, 10}},
     {"skewed in y by 45", {0, 0}, {0, 0}, {100, 50}, 1, 1, 0, 0, 45, {10, 0}, {10, 10}},

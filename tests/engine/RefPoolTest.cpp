@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/action/Action.h"
-#include "engine/support/CoreFixture.h"
 #include "engine/core/Ref.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/support/CoreFixture.h"
 
 using namespace qe;
 using qe::test::CountedNode;

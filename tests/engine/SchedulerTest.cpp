@@ -1,18 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "engine/support/CoreFixture.h"
 #include "engine/action/Action.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
+#include "engine/support/CoreFixture.h"
 
 using namespace qe;
 using qe::test::CountedNode;

@@ -47,8 +47,10 @@ long long generationOf(const SettingsStore& store) {
         const std::string v = store.getString(keyName(i));
         const long long g = std::atoll(v.c_str());
         if (v != valueFor(static_cast<std::uint64_t>(g), i)) return -1;
-        if (i == 0) generation = g;
-        else if (g != generation) return -1;
+        if (i == 0)
+            generation = g;
+        else if (g != generation)
+            return -1;
     }
     return static_cast<long long>(store.size()) == kKeys ? generation : -1;
 }
@@ -90,7 +92,7 @@ TEST(SettingsStoreCrash, KilledWriterLeavesTheOldOrTheNewGenerationNeverATornOne
     std::mt19937 rng(seed);
 
     std::uint64_t acknowledged = 0;
-    int killedMidWrite = 0;  // a temporary file was left behind
+    int killedMidWrite = 0;     // a temporary file was left behind
     int killedAfterRename = 0;  // the file was one ahead of the last report
     for (int kill = 0; kill < kKills; ++kill) {
         int fds[2];
@@ -145,8 +147,8 @@ TEST(SettingsStoreCrash, KilledWriterLeavesTheOldOrTheNewGenerationNeverATornOne
     RecordProperty("killed_mid_write", killedMidWrite);
     RecordProperty("killed_after_rename", killedAfterRename);
     RecordProperty("generations", static_cast<int>(acknowledged));
-    std::printf("[          ] %d kills: %d left a temporary file, %d after the rename, %llu generations\n",
-                kKills, killedMidWrite, killedAfterRename, static_cast<unsigned long long>(acknowledged));
+    std::printf("[          ] %d kills: %d left a temporary file, %d after the rename, %llu generations\n", kKills,
+                killedMidWrite, killedAfterRename, static_cast<unsigned long long>(acknowledged));
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ std::vector<fs::path> asideCopies(const fs::path& dir, const std::string& name) 
 
 // Hand-made file images, for damage the writer never produces but a reader must survive.
 std::string u32(std::uint32_t v) {
-    return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
-            static_cast<char>((v >> 16) & 0xFF), static_cast<char>((v >> 24) & 0xFF)};
+    return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF), static_cast<char>((v >> 16) & 0xFF),
+            static_cast<char>((v >> 24) & 0xFF)};
 }
 
 std::uint32_t crc32(const std::string& bytes) {
@@ -242,8 +242,7 @@ const Damage kDamages[] = {
          return d;
      },
      "unknown format version"},
-    {"zeroed block",
-     [](const std::string& g) { return std::string(g.size(), '\0'); }, "bad magic"},
+    {"zeroed block", [](const std::string& g) { return std::string(g.size(), '\0'); }, "bad magic"},
 };
 
 class SettingsStoreDamageTest : public SettingsStoreTest, public ::testing::WithParamInterface<Damage> {};
@@ -292,13 +291,12 @@ TEST_P(SettingsStoreDamageTest, DamagedFileWithoutBackupStartsEmpty) {
     EXPECT_TRUE(store.flush());
 }
 
-INSTANTIATE_TEST_SUITE_P(Damages, SettingsStoreDamageTest, ::testing::ValuesIn(kDamages),
-                         [](const auto& param) {
-                             std::string name = param.param.name;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Damages, SettingsStoreDamageTest, ::testing::ValuesIn(kDamages), [](const auto& param) {
+    std::string name = param.param.name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+});
 
 // Files whose checksum is right but whose entries are not: a faulty writer, not the disk.
 struct BadLayout {
@@ -350,8 +348,12 @@ TEST_F(SettingsStoreTest, RandomDamageNeverCrashesAndNeverHalfLoads) {
     for (int round = 0; round < 300; ++round) {
         std::string bad = good;
         switch (round % 3) {
-            case 0: bad.resize(rng() % good.size()); break;
-            case 1: bad[rng() % bad.size()] ^= static_cast<char>(1 + rng() % 255); break;
+            case 0:
+                bad.resize(rng() % good.size());
+                break;
+            case 1:
+                bad[rng() % bad.size()] ^= static_cast<char>(1 + rng() % 255);
+                break;
             default:
                 for (int n = 0; n < 8; ++n) bad[rng() % bad.size()] = static_cast<char>(rng());
                 break;

@@ -117,7 +117,8 @@ TEST_F(SpriteFrameCacheTest, OlderAndNewerLayoutsGiveTheSameFrames) {
         std::string body;
         const char* picture;  // format 0 names no picture: the atlas's own name with ".png"
     };
-    for (const Layout& layout : {Layout{"zero.plist", format0, "zero.png"}, Layout{"three.plist", format3, "sheet.png"}}) {
+    for (const Layout& layout :
+         {Layout{"zero.plist", format0, "zero.png"}, Layout{"three.plist", format3, "sheet.png"}}) {
         SCOPED_TRACE(layout.plist);
         frames().removeSpriteFrames();
         writeSheet(layout.plist, layout.body, layout.picture);
@@ -138,7 +139,8 @@ TEST_F(SpriteFrameCacheTest, AtlasWithAPictureAlreadyDecodedUsesThatPicture) {
     Texture2D* picture = TextureCache::getInstance().addImage("other.png");
     ASSERT_TRUE(frames().addSpriteFramesWithFile("sheet.plist", picture));
     EXPECT_EQ(frames().getSpriteFrameByName("plain.png")->getTexture(), picture);
-    EXPECT_EQ(TextureCache::getInstance().getTextureForKey("sheet.png"), nullptr) << "the metadata's picture is not loaded";
+    EXPECT_EQ(TextureCache::getInstance().getTextureForKey("sheet.png"), nullptr)
+        << "the metadata's picture is not loaded";
 }
 
 TEST_F(SpriteFrameCacheTest, RemovingAnAtlasRemovesOnlyTheFramesItStillOwns) {
@@ -202,11 +204,13 @@ std::vector<BadAtlas> badAtlases() {
         {"frame not a dict", atlas("<key>bad.png</key><string>{{0,0},{4,4}}</string>")},
         {"frame rect missing", atlas("<key>bad.png</key><dict><key>offset</key><string>{0,0}</string></dict>")},
         {"frame rect garbled", atlas("<key>bad.png</key><dict><key>frame</key><string>{{0,0},{4}}</string></dict>")},
-        {"frame rect not numbers", atlas("<key>bad.png</key><dict><key>frame</key><string>{{a,b},{c,d}}</string></dict>")},
+        {"frame rect not numbers",
+         atlas("<key>bad.png</key><dict><key>frame</key><string>{{a,b},{c,d}}</string></dict>")},
         {"negative size", atlas("<key>bad.png</key><dict><key>frame</key><string>{{0,0},{-4,4}}</string></dict>")},
-        {"outside the picture", atlas("<key>bad.png</key><dict><key>frame</key><string>{{60,0},{8,8}}</string></dict>")},
-        {"rotated outside the picture",
-         atlas("<key>bad.png</key><dict><key>frame</key><string>{{0,0},{40,8}}</string><key>rotated</key><true/></dict>")},
+        {"outside the picture",
+         atlas("<key>bad.png</key><dict><key>frame</key><string>{{60,0},{8,8}}</string></dict>")},
+        {"rotated outside the picture", atlas("<key>bad.png</key><dict><key>frame</key><string>{{0,0},{40,8}}</"
+                                              "string><key>rotated</key><true/></dict>")},
         {"bad offset", atlas("<key>bad.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string>"
                              "<key>offset</key><string>left</string></dict>")},
         {"infinite number", atlas("<key>bad.png</key><dict><key>frame</key><string>{{0,0},{1e999,4}}</string></dict>")},

@@ -123,8 +123,8 @@ TEST_F(SpriteTest, PictureFileMakesAWholeTextureSprite) {
 }
 
 TEST_F(SpriteTest, MissingPictureGivesAnEmptySpriteThatDrawsNothing) {
-    for (auto make : {+[] { return Sprite::createWithSpriteFrameName("nope.png"); },
-                      +[] { return Sprite::create("nope.png"); }}) {
+    for (auto make :
+         {+[] { return Sprite::createWithSpriteFrameName("nope.png"); }, +[] { return Sprite::create("nope.png"); }}) {
         LogCapture log;
         Sprite* sprite = make();
         ASSERT_NE(sprite, nullptr);

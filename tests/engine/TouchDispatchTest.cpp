@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/support/CoreFixture.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/support/CoreFixture.h"
 
 using namespace qe;
 using qe::test::CountedNode;
@@ -148,12 +148,12 @@ TEST_F(TouchDispatch, StoppingPropagationInTheBeginStopsTheListenersBehind) {
 
 TEST_F(TouchDispatch, SceneGraphListenersGoFrontToBackInDrawingOrder) {
     Scene* scene = startScene();
-    Node* back = addTo(scene, 1);      // drawn first of the layers
-    Node* front = addTo(scene, 5);     // drawn last of the layers
-    Node* middleA = addTo(scene, 3);   // equal z: added first, drawn first
+    Node* back = addTo(scene, 1);     // drawn first of the layers
+    Node* front = addTo(scene, 5);    // drawn last of the layers
+    Node* middleA = addTo(scene, 3);  // equal z: added first, drawn first
     Node* middleB = addTo(scene, 3);
-    Node* frontChild = addTo(front, 0);      // drawn after its parent
-    Node* frontUnder = addTo(front, -1);     // drawn before its parent
+    Node* frontChild = addTo(front, 0);         // drawn after its parent
+    Node* frontUnder = addTo(front, -1);        // drawn before its parent
     Node* backDeep = addTo(addTo(back, 9), 9);  // deep, but inside the back layer
     // Registration order is deliberately unrelated to the drawing order.
     touches.listen(backDeep, "backDeep");

@@ -25,15 +25,18 @@ struct Case {
 
 std::string damaged(const std::string& bytes, Damage damage) {
     switch (damage) {
-        case Damage::Truncated: return bytes.substr(0, bytes.size() / 2);
-        case Damage::Emptied: return {};
+        case Damage::Truncated:
+            return bytes.substr(0, bytes.size() / 2);
+        case Damage::Emptied:
+            return {};
         case Damage::Garbage: {
             std::mt19937 random(7);
             std::string junk(bytes.size(), '\0');
             for (char& c : junk) c = static_cast<char>(random());
             return junk;
         }
-        case Damage::HeaderOnly: return bytes.substr(0, 24);
+        case Damage::HeaderOnly:
+            return bytes.substr(0, 24);
         case Damage::FlippedBit: {
             std::string copy = bytes;
             copy[copy.size() - 10] = static_cast<char>(copy[copy.size() - 10] ^ 0x04);
@@ -74,7 +77,8 @@ protected:
 
     SimRun launch(const fs::path& data) {
         Spawn s;
-        s.args = {"--data", data.string(), "--time", "2026-06-01 09:00:00", "--seed", "7", (dir_ / "launch.sim").string()};
+        s.args = {
+            "--data", data.string(), "--time", "2026-06-01 09:00:00", "--seed", "7", (dir_ / "launch.sim").string()};
         s.output = dir_ / "sim.log";
         return runSim(s);
     }
@@ -117,7 +121,8 @@ TEST_P(CorruptStore, StartsFromTheLastGoodStateAndKeepsTheBadFile) {
 
     // One line says what was wrong and where the file went.
     EXPECT_NE(log.find("settings store: settings.qstore does not validate"), std::string::npos) << log;
-    std::vector<fs::path> aside = filesStartingWith(data, std::string(qe::SettingsStore::kFileName) + qe::SettingsStore::kCorruptSuffix);
+    std::vector<fs::path> aside =
+        filesStartingWith(data, std::string(qe::SettingsStore::kFileName) + qe::SettingsStore::kCorruptSuffix);
     ASSERT_EQ(aside.size(), 1u) << log;
     EXPECT_EQ(readFile(aside[0]), bad) << "the bad file is kept as it was";
     if (c.backup == Backup::AlsoDamaged) {
@@ -147,16 +152,17 @@ TEST_P(CorruptStore, StartsFromTheLastGoodStateAndKeepsTheBadFile) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Damages, CorruptStore,
-    ::testing::Values(Case{"truncated", Damage::Truncated, Backup::None}, Case{"emptied", Damage::Emptied, Backup::None},
-                      Case{"garbage", Damage::Garbage, Backup::None}, Case{"header_only", Damage::HeaderOnly, Backup::None},
-                      Case{"flipped_bit", Damage::FlippedBit, Backup::None},
-                      Case{"text_mode_copy", Damage::TextModeCopy, Backup::None},
-                      Case{"truncated_both", Damage::Truncated, Backup::AlsoDamaged},
-                      Case{"garbage_both", Damage::Garbage, Backup::AlsoDamaged},
-                      Case{"emptied_good_backup", Damage::Emptied, Backup::Good},
-                      Case{"garbage_good_backup", Damage::Garbage, Backup::Good}),
-    [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Damages, CorruptStore,
+                         ::testing::Values(Case{"truncated", Damage::Truncated, Backup::None},
+                                           Case{"emptied", Damage::Emptied, Backup::None},
+                                           Case{"garbage", Damage::Garbage, Backup::None},
+                                           Case{"header_only", Damage::HeaderOnly, Backup::None},
+                                           Case{"flipped_bit", Damage::FlippedBit, Backup::None},
+                                           Case{"text_mode_copy", Damage::TextModeCopy, Backup::None},
+                                           Case{"truncated_both", Damage::Truncated, Backup::AlsoDamaged},
+                                           Case{"garbage_both", Damage::Garbage, Backup::AlsoDamaged},
+                                           Case{"emptied_good_backup", Damage::Emptied, Backup::Good},
+                                           Case{"garbage_good_backup", Damage::Garbage, Backup::Good}),
+                         [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -13,8 +13,8 @@
 #include <random>
 #include <set>
 
-#include "state/GameKeys.h"
 #include "faults/SimProcess.h"
+#include "state/GameKeys.h"
 
 namespace {
 
@@ -51,10 +51,10 @@ std::set<std::string> firstRunKeys(const Plain& complete) {
 }
 
 struct Tally {
-    int kills = 0;        // processes killed during a launch
-    int relaunches = 0;   // relaunches after a kill (one for each distinct state left behind)
-    int checks = 0;       // keys compared after a kill
-    int lost = 0;         // values neither before nor after, or lost by the relaunch
+    int kills = 0;       // processes killed during a launch
+    int relaunches = 0;  // relaunches after a kill (one for each distinct state left behind)
+    int checks = 0;      // keys compared after a kill
+    int lost = 0;        // values neither before nor after, or lost by the relaunch
     std::vector<std::string> problems;
     void problem(std::string p) {
         ++lost;
@@ -93,8 +93,8 @@ protected:
         // The sanitizer runtime wants to be first among the libraries; the kill point is harmless
         // before it.
         const char* asan = std::getenv("ASAN_OPTIONS");
-        s.env.emplace_back("ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") +
-                                               "verify_asan_link_order=0");
+        s.env.emplace_back("ASAN_OPTIONS",
+                           std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "verify_asan_link_order=0");
         return s;
     }
 
@@ -142,7 +142,8 @@ protected:
             } else if (!it->second) {
                 t.problem(where + ", relaunched: \"" + key + "\" does not decipher");
             } else if (!kDrawn.count(key) && it->second != value) {
-                t.problem(where + ", relaunched: \"" + key + "\" is " + show(it->second) + ", should be " + show(value));
+                t.problem(where + ", relaunched: \"" + key + "\" is " + show(it->second) + ", should be " +
+                          show(value));
             }
         }
         for (const auto& [key, value] : relaunched)
@@ -254,7 +255,8 @@ TEST_F(LaunchKill, FirstLaunchKilledAtRandomMoments) {
     // How long an uninterrupted process lives; the kills fall anywhere in it.
     auto began = std::chrono::steady_clock::now();
     launchToEnd(root_ / "timing", kDay1);
-    const auto lifetime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began);
+    const auto lifetime =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began);
 
     std::mt19937_64 random(20261223);
     Tally t;
@@ -267,9 +269,12 @@ TEST_F(LaunchKill, FirstLaunchKilledAtRandomMoments) {
         SimRun run = runSim(s);
         if (run.killed) ++t.kills;
         Plain now = readStore(data);
-        if (now.empty()) ++empty;
-        else if (now.size() < after.size()) ++partial;
-        else ++whole;
+        if (now.empty())
+            ++empty;
+        else if (now.size() < after.size())
+            ++partial;
+        else
+            ++whole;
         const std::string where = "killed " + std::to_string(delay.count()) + " us after the start";
         checkOldOrNew(now, Plain{}, after, where, t);
         ++t.relaunches;

@@ -36,9 +36,9 @@ struct SimRun {
 };
 
 struct Spawn {
-    std::vector<std::string> args;  // after the program name
+    std::vector<std::string> args;                         // after the program name
     std::vector<std::pair<std::string, std::string>> env;  // added to this process's environment
-    std::optional<std::chrono::microseconds> killAfter;   // SIGKILL this long after the start
+    std::optional<std::chrono::microseconds> killAfter;    // SIGKILL this long after the start
     fs::path output;  // standard output and error go here (appended); empty: /dev/null
 };
 
@@ -95,8 +95,10 @@ inline Plain readStore(const fs::path& dir) {
     Plain plain;
     for (const auto& [key, stored] : store.entries()) {
         std::string text;
-        if (DataManager::decodeValue(key, stored, text)) plain[key] = text;
-        else plain[key] = std::nullopt;
+        if (DataManager::decodeValue(key, stored, text))
+            plain[key] = text;
+        else
+            plain[key] = std::nullopt;
     }
     return plain;
 }

@@ -124,7 +124,7 @@ TEST_F(DesktopHostTest, TheLanguageFollowsTheEnvironment) {
         {nullptr, nullptr, "vi_VN.UTF-8", true},
         {nullptr, nullptr, "en_GB.UTF-8", false},
         {"en_US.UTF-8", nullptr, "vi_VN.UTF-8", false},  // LC_ALL wins
-        {"", "vi", "en_US.UTF-8", true},                  // an empty variable counts as unset
+        {"", "vi", "en_US.UTF-8", true},                 // an empty variable counts as unset
         {nullptr, nullptr, nullptr, false},
         {nullptr, nullptr, "vietnam", false},
     };
@@ -139,8 +139,6 @@ TEST_F(DesktopHostTest, TheLanguageFollowsTheEnvironment) {
     EXPECT_TRUE(TolUtils::isNgonNguViet());
 }
 
-TEST_F(DesktopHostTest, NoScreenRecordingOnAComputer) {
-    EXPECT_FALSE(TolUtils::isLollipopAndAbove());
-}
+TEST_F(DesktopHostTest, NoScreenRecordingOnAComputer) { EXPECT_FALSE(TolUtils::isLollipopAndAbove()); }
 
 }  // namespace

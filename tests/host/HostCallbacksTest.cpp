@@ -43,7 +43,7 @@ TEST_F(HostTest, TheVoiceIsHeardInTheRoomInFront) {
         HostCallbacks::run(HostCallbackId::Abcdef);
     }
     EXPECT_EQ(events_.posted, (std::vector<std::string>{"R1.start_AniListen", "R2.start_AniListen",
-                                                         "R3.start_AniListen", "R4.start_AniListen"}));
+                                                        "R3.start_AniListen", "R4.start_AniListen"}));
 }
 
 TEST_F(HostTest, AWatchedVideoMakesTheVideoRewardClaimable) {
@@ -52,9 +52,8 @@ TEST_F(HostTest, AWatchedVideoMakesTheVideoRewardClaimable) {
     data().setDateWithKey("kDateXemQC", ZoDate::getCurrentDate() + -10800);
     clock_->advance(125);
     bool storedBeforePost = false;
-    qe::Director::getInstance().getEventDispatcher().addCustomEventListener("event.updatebt", [&](qe::EventCustom*) {
-        storedBeforePost = data().getBoolWithKey("kEventDone1");
-    });
+    qe::Director::getInstance().getEventDispatcher().addCustomEventListener(
+        "event.updatebt", [&](qe::EventCustom*) { storedBeforePost = data().getBoolWithKey("kEventDone1"); });
 
     HostCallbacks::invoke("onAdsWatchedBridge");
 
@@ -123,7 +122,7 @@ TEST_F(HostTest, CallbacksFromAnotherThreadWaitForTheEngineThreadsNextFrame) {
 
     frame();
     EXPECT_EQ(events_.posted, (std::vector<std::string>{"event.videorecordingstarted", "R3.start_AniListen",
-                                                         "event.videorecordingstopped"}));
+                                                        "event.videorecordingstopped"}));
     EXPECT_EQ(HostCallbacks::queuedCount(), 0u);
     frame();
     EXPECT_EQ(events_.posted.size(), 3u);

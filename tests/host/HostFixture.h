@@ -29,10 +29,16 @@ using gametest::EventLog;
 using gametest::localTime;
 
 // Every event name a callback may post.
-inline const std::vector<std::string> kCallbackEvents{
-    "R1.start_AniListen", "R2.start_AniListen", "R3.start_AniListen", "R4.start_AniListen",
-    "event.updatebt", "event.setAlert", "event.videorecordingstarted", "event.videorecordingstopped",
-    "event.videorecordingshowed", "event.videorecordingdismissed"};
+inline const std::vector<std::string> kCallbackEvents{"R1.start_AniListen",
+                                                      "R2.start_AniListen",
+                                                      "R3.start_AniListen",
+                                                      "R4.start_AniListen",
+                                                      "event.updatebt",
+                                                      "event.setAlert",
+                                                      "event.videorecordingstarted",
+                                                      "event.videorecordingstopped",
+                                                      "event.videorecordingshowed",
+                                                      "event.videorecordingdismissed"};
 
 class HostTest : public ::testing::Test {
 protected:

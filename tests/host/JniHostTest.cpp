@@ -251,9 +251,7 @@ protected:
     std::shared_ptr<JniHostBridge> bridge_;
 };
 
-TEST_F(JniHostTest, TheLibrarysLoadHookInstallsTheJniBridge) {
-    EXPECT_TRUE(jvm().loadHookInstalledJniBridge);
-}
+TEST_F(JniHostTest, TheLibrarysLoadHookInstallsTheJniBridge) { EXPECT_TRUE(jvm().loadHookInstalledJniBridge); }
 
 TEST_F(JniHostTest, EachOperationReachesItsJavaMethodWithItsArguments) {
     setAnswer("isSignedIn", true);
@@ -283,7 +281,10 @@ TEST_F(JniHostTest, EachOperationReachesItsJavaMethodWithItsArguments) {
          {"GPGHelper.isSignedIn()Z[]", "GPGHelper.showLeaderboard(Ljava/lang/String;)V[\"" + ninja + "\"]"}},
         {[&] { GPGHelper::reportScore(ninja, 23); },
          {"GPGHelper.isSignedIn()Z[]", "GPGHelper.reportScore(Ljava/lang/String;I)V[\"" + ninja + "\",23]"}},
-        {[] { UtilityLocalNotification::pushLocalNotification("I'm hungry. Please feed me!", 2026, 11, 20, 23, 52, 49, 0, 3); },
+        {[] {
+             UtilityLocalNotification::pushLocalNotification("I'm hungry. Please feed me!", 2026, 11, 20, 23, 52, 49, 0,
+                                                             3);
+         },
          {R"(UtilityLocalNotification.pushLocalNotification(Ljava/lang/String;IIIIIIII)V["I'm hungry. Please feed me!",2026,11,20,23,52,49,0,3])"}},
         {[] { UtilityLocalNotification::unPushLocalNotification(5); },
          {"UtilityLocalNotification.unPushLocalNotification(I)V[5]"}},
@@ -314,11 +315,12 @@ TEST_F(JniHostTest, QuestionsGiveJavasAnswer) {
 TEST_F(JniHostTest, NotSignedInShowsTheHostsMessageBoxInstead) {
     GPGHelper::showLeaderboard(GPGHelper::getLeaderboardId(1));
     GPGHelper::reportScore(GPGHelper::getLeaderboardId(1), 9);
-    EXPECT_EQ(received(), (std::vector<std::string>{
-                              "GPGHelper.isSignedIn()Z[]",
-                              R"(TolUtils.showMessage(Ljava/lang/String;Ljava/lang/String;)V["Quillo","User not signed in."])",
-                              "GPGHelper.isSignedIn()Z[]",
-                          }));
+    EXPECT_EQ(received(),
+              (std::vector<std::string>{
+                  "GPGHelper.isSignedIn()Z[]",
+                  R"(TolUtils.showMessage(Ljava/lang/String;Ljava/lang/String;)V["Quillo","User not signed in."])",
+                  "GPGHelper.isSignedIn()Z[]",
+              }));
 }
 
 TEST_F(JniHostTest, ATextOutsideTheBasicPlaneReachesJavaAsASurrogatePair) {

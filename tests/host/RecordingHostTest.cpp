@@ -57,10 +57,17 @@ TEST_F(HostTest, EachCallIsOneJsonLine) {
 }
 
 TEST_F(HostTest, JsonLinesStayValidForControlAndBrokenBytes) {
-    TolUtils::onMail("a\x01" "b\xff" "c", false);
+    TolUtils::onMail(
+        "a\x01"
+        "b\xff"
+        "c",
+        false);
     const std::string line = host_->takeCalls().at(0).toJson();
     // The control character escaped, the stray byte as U+FFFD (written as UTF-8).
-    EXPECT_NE(line.find("\"a\\u0001b\xef\xbf\xbd" "c\""), std::string::npos) << line;
+    EXPECT_NE(line.find("\"a\\u0001b\xef\xbf\xbd"
+                        "c\""),
+              std::string::npos)
+        << line;
 }
 
 TEST_F(HostTest, WithAnInnerBridgeCallsArePassedOnAndItAnswers) {
@@ -72,11 +79,12 @@ TEST_F(HostTest, WithAnInnerBridgeCallsArePassedOnAndItAnswers) {
     GPGHelper::reportScore(GPGHelper::getLeaderboardId(2), 31);
     UtilityLocalNotification::pushLocalNotification("I need a bath!", 2026, 11, 21, 3, 0, 0, 0, 6);
 
-    EXPECT_EQ(recording->calls(), (std::vector<HostCall>{
-                                       {M::IsSignedIn, {}, true},
-                                       {M::ReportScore, {std::string(GPGHelper::getLeaderboardId(2)), 31}},
-                                       {M::PushLocalNotification, {std::string("I need a bath!"), 2026, 11, 21, 3, 0, 0, 0, 6}},
-                                   }));
+    EXPECT_EQ(recording->calls(),
+              (std::vector<HostCall>{
+                  {M::IsSignedIn, {}, true},
+                  {M::ReportScore, {std::string(GPGHelper::getLeaderboardId(2)), 31}},
+                  {M::PushLocalNotification, {std::string("I need a bath!"), 2026, 11, 21, 3, 0, 0, 0, 6}},
+              }));
     EXPECT_EQ(desktop->bestScore(GPGHelper::getLeaderboardId(2)), 31);
     EXPECT_EQ(desktop->notifications().count(6), 1u);
 }

@@ -33,12 +33,12 @@ TEST(Utf16, IllFormedUtf8BecomesReplacementCharacters) {
         std::u16string out;
     };
     const Row table[] = {
-        {"a\x80z", u"a\xfffdz"},                          // stray continuation byte
-        {"\xc0\xafz", u"\xfffd\xfffdz"},                  // overlong "/"
+        {"a\x80z", u"a\xfffdz"},                                     // stray continuation byte
+        {"\xc0\xafz", u"\xfffd\xfffdz"},                             // overlong "/"
         {"\xed\xa0\xbd\xed\xb0\xb7", std::u16string(6, u'\xfffd')},  // surrogates written in UTF-8 (CESU-8)
         {"\xf4\x90\x80\x80", std::u16string(4, u'\xfffd')},          // above U+10FFFF
-        {"ab\xe1\xbb", u"ab\xfffd\xfffd"},                 // cut off at the end
-        {"\xc3(", u"\xfffd("},                             // missing continuation
+        {"ab\xe1\xbb", u"ab\xfffd\xfffd"},                           // cut off at the end
+        {"\xc3(", u"\xfffd("},                                       // missing continuation
     };
     for (const Row& row : table) {
         bool replaced = false;
@@ -50,7 +50,11 @@ TEST(Utf16, IllFormedUtf8BecomesReplacementCharacters) {
 
 TEST(Utf16, ALoneSurrogateBecomesAReplacementCharacter) {
     bool replaced = false;
-    EXPECT_EQ(utf16::toUtf8(u"a\xd83d" u"b", &replaced), "a\xef\xbf\xbd" "b");
+    EXPECT_EQ(utf16::toUtf8(u"a\xd83d"
+                            u"b",
+                            &replaced),
+              "a\xef\xbf\xbd"
+              "b");
     EXPECT_TRUE(replaced);
     EXPECT_EQ(utf16::toUtf8(std::u16string(1, u'\xdc37')), "\xef\xbf\xbd");
 }

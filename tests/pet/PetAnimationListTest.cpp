@@ -1,5 +1,3 @@
-#include "pet/PetAnimationList.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 #include "PetFixture.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Log.h"
+#include "pet/PetAnimationList.h"
 
 namespace {
 
@@ -15,11 +14,13 @@ class PetAnimationListTest : public PetRoomTest {
 protected:
     // How many pet animations the room shows.
     std::size_t onScreen() const {
-        return static_cast<std::size_t>(std::count_if(room_->getChildren().begin(), room_->getChildren().end(),
-                                                      [](qe::Node* n) { return dynamic_cast<PetAnimation*>(n) != nullptr; }));
+        return static_cast<std::size_t>(
+            std::count_if(room_->getChildren().begin(), room_->getChildren().end(),
+                          [](qe::Node* n) { return dynamic_cast<PetAnimation*>(n) != nullptr; }));
     }
     void showNormal(PetAnimationList& list) {
-        list.show(PetAnimation::create("Normal", true), *room_, PetAnimationList::roomPosition(PetAnimation::kRoomOffsetY));
+        list.show(PetAnimation::create("Normal", true), *room_,
+                  PetAnimationList::roomPosition(PetAnimation::kRoomOffsetY));
     }
 };
 
@@ -81,11 +82,12 @@ TEST_P(CleanUpPass, RemovesFromTheFrontAtMostHalfPlusOneWhileTwoRemain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, CleanUpPass,
-                         ::testing::Values(PassCase{1, 1}, PassCase{2, 1}, PassCase{3, 1}, PassCase{4, 1}, PassCase{5, 2},
-                                           PassCase{6, 2}, PassCase{7, 3}));
+                         ::testing::Values(PassCase{1, 1}, PassCase{2, 1}, PassCase{3, 1}, PassCase{4, 1},
+                                           PassCase{5, 2}, PassCase{6, 2}, PassCase{7, 3}));
 
 TEST_F(PetAnimationListTest, TheRoomsStopTheRemovedAnimationsActionsAndTheBathDoesNot) {
-    for (PetAnimationList::Removal removal : {PetAnimationList::Removal::Cleanup, PetAnimationList::Removal::KeepActions}) {
+    for (PetAnimationList::Removal removal :
+         {PetAnimationList::Removal::Cleanup, PetAnimationList::Removal::KeepActions}) {
         PetAnimationList list(*room_, removal);
         showNormal(list);
         qe::RefPtr<PetAnimation> old(list.back());

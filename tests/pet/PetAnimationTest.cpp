@@ -1,5 +1,3 @@
-#include "pet/PetAnimation.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "PetFixture.h"
 #include "engine/core/Log.h"
+#include "pet/PetAnimation.h"
 
 namespace {
 
@@ -152,9 +151,10 @@ class CentringPoint : public PetAnimationTest, public ::testing::WithParamInterf
 
 TEST_P(CentringPoint, PutsTheStageInTheMiddleOfTheLayer) {
     const CentreCase& c = GetParam();
-    const std::string text = "{\"version\":1,\"frameCount\":1,\"frameRect\":{\"x\":" + std::to_string(c.frame.origin.x) +
-                             ",\"y\":" + std::to_string(c.frame.origin.y) + ",\"width\":" +
-                             std::to_string(c.frame.size.width) + ",\"height\":" + std::to_string(c.frame.size.height) + "}}";
+    const std::string text =
+        "{\"version\":1,\"frameCount\":1,\"frameRect\":{\"x\":" + std::to_string(c.frame.origin.x) +
+        ",\"y\":" + std::to_string(c.frame.origin.y) + ",\"width\":" + std::to_string(c.frame.size.width) +
+        ",\"height\":" + std::to_string(c.frame.size.height) + "}}";
     qe::RefPtr<qe::GAFAsset> asset(qe::GAFAsset::createWithText(text, "centring.gaf"));
     ASSERT_TRUE(asset);
     const qe::Vec2 p = PetAnimation::centerScreenPosition(asset.get(), c.layer);

@@ -22,8 +22,8 @@ constexpr int kLastGarment = 5;
 
 // What the rooms show with PetAnimation::create: the moods, the touch reactions, listening, and the
 // kitchen's eating (which has no feet).
-const char* const kDressed[] = {"Normal",     "Wc",         "Hungry",    "Yawn",     "Sad",        "Ban",    "touch_tatL",
-                                "touch_tatR", "touch_leg",  "touch_cu",  "touch_notok", "Listen", "Eat",    "NoEat"};
+const char* const kDressed[] = {"Normal",     "Wc",        "Hungry",   "Yawn",        "Sad",    "Ban", "touch_tatL",
+                                "touch_tatR", "touch_leg", "touch_cu", "touch_notok", "Listen", "Eat", "NoEat"};
 // The bedroom's sleep animations (createNgu).
 const char* const kAsleep[] = {"ngu_start", "ngu_ngu", "ngu_touch", "ngu_tinh"};
 // The bathroom's whole animations (createOne), besides "gowc<k>" for every shoes index.

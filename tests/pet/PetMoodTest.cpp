@@ -1,5 +1,3 @@
-#include "pet/PetMood.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "PetFixture.h"
+#include "pet/PetMood.h"
 #include "state/KySoundManager.h"
 
 namespace {
@@ -108,19 +107,19 @@ TEST_P(MoodThresholds, ANeedShowsOnlyStrictlyBelowItsThreshold) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Needs, MoodThresholds,
-    ::testing::Values(ThresholdCase{"toilet_10", Need::Vesinh, 10.0, "Normal", nullptr},
-                      ThresholdCase{"toilet_9_99", Need::Vesinh, 9.99, "Wc", keys::kPetIsVesinh},
-                      ThresholdCase{"fullness_10", Need::No, 10.0, "Normal", nullptr},
-                      ThresholdCase{"fullness_9_99", Need::No, 9.99, "Hungry", keys::kPetIsDoi},
-                      ThresholdCase{"sleep_10", Need::Sleep, 10.0, "Normal", nullptr},
-                      ThresholdCase{"sleep_9_99", Need::Sleep, 9.99, "Yawn", keys::kPetIsBuonngu},
-                      ThresholdCase{"mood_10", Need::Buon, 10.0, "Normal", nullptr},
-                      ThresholdCase{"mood_9_99", Need::Buon, 9.99, "Sad", keys::kPetIsBuon},
-                      ThresholdCase{"cleanliness_20", Need::Ban, 20.0, "Normal", nullptr},
-                      ThresholdCase{"cleanliness_19_99", Need::Ban, 19.99, "Ban", keys::kPetIsBan}),
-    [](const ::testing::TestParamInfo<ThresholdCase>& p) { return std::string(p.param.label); });
+INSTANTIATE_TEST_SUITE_P(Needs, MoodThresholds,
+                         ::testing::Values(ThresholdCase{"toilet_10", Need::Vesinh, 10.0, "Normal", nullptr},
+                                           ThresholdCase{"toilet_9_99", Need::Vesinh, 9.99, "Wc", keys::kPetIsVesinh},
+                                           ThresholdCase{"fullness_10", Need::No, 10.0, "Normal", nullptr},
+                                           ThresholdCase{"fullness_9_99", Need::No, 9.99, "Hungry", keys::kPetIsDoi},
+                                           ThresholdCase{"sleep_10", Need::Sleep, 10.0, "Normal", nullptr},
+                                           ThresholdCase{"sleep_9_99", Need::Sleep, 9.99, "Yawn", keys::kPetIsBuonngu},
+                                           ThresholdCase{"mood_10", Need::Buon, 10.0, "Normal", nullptr},
+                                           ThresholdCase{"mood_9_99", Need::Buon, 9.99, "Sad", keys::kPetIsBuon},
+                                           ThresholdCase{"cleanliness_20", Need::Ban, 20.0, "Normal", nullptr},
+                                           ThresholdCase{"cleanliness_19_99", Need::Ban, 19.99, "Ban",
+                                                         keys::kPetIsBan}),
+                         [](const ::testing::TestParamInfo<ThresholdCase>& p) { return std::string(p.param.label); });
 
 struct RankCase {
     const char* label;

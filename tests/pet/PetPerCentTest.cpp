@@ -1,11 +1,10 @@
-#include "pet/PetPerCent.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
 #include "engine/core/Clock.h"
+#include "pet/PetPerCent.h"
 #include "state/DataManager.h"
 #include "state/GameKeys.h"
 #include "state/ZoDate.h"
@@ -52,11 +51,14 @@ const DecayCase kDecayCases[] = {
     {"fullness runs out and stops at 0", keys::kPerNo, keys::kDateNo, &PetPerCent::getPerNo, false, 50, 9000, 0.0f},
     {"cleanliness after two hours", keys::kPerBan, keys::kDateBan, &PetPerCent::getPerBan, false, 60, 7200, 10.0f},
     {"toilet after an hour", keys::kPerVesinh, keys::kDateVesinh, &PetPerCent::getPerVesinh, false, 50, 3600, 25.0f},
-    {"cheerfulness after five hours", keys::kPerBuon, keys::kDateBuon, &PetPerCent::getPerBuon, false, 100, 18000, 0.0f},
+    {"cheerfulness after five hours", keys::kPerBuon, keys::kDateBuon, &PetPerCent::getPerBuon, false, 100, 18000,
+     0.0f},
     {"rest falls while awake", keys::kPerSleep, keys::kDateSleep, &PetPerCent::getPerSleep, false, 50, 1800, 40.0f},
-    {"rest rises while asleep, up to 100", keys::kPerSleep, keys::kDateSleep, &PetPerCent::getPerSleep, true, 90, 3600, 100.0f},
+    {"rest rises while asleep, up to 100", keys::kPerSleep, keys::kDateSleep, &PetPerCent::getPerSleep, true, 90, 3600,
+     100.0f},
     {"the clock moved back raises a need", keys::kPerNo, keys::kDateNo, &PetPerCent::getPerNo, false, 50, -3600, 70.0f},
-    {"a clock moved far back stops at 100", keys::kPerNo, keys::kDateNo, &PetPerCent::getPerNo, false, 50, -86400, 100.0f},
+    {"a clock moved far back stops at 100", keys::kPerNo, keys::kDateNo, &PetPerCent::getPerNo, false, 50, -86400,
+     100.0f},
 };
 
 TEST_P(PetPerCentTest, NeedsMoveWithElapsedTimeAndClamp) {
@@ -112,8 +114,8 @@ TEST_P(PetPerCentTest, MissingOrBadStoredValuesReadAsZeroWithoutCountingTime) {
 }
 
 TEST_P(PetPerCentTest, MilestonesAndGrowthPercentage) {
-    const std::pair<int, int> table[] = {{1, 100},   {2, 200},   {3, 300},   {4, 400},   {5, 600},
-                                         {6, 800},   {7, 1000},  {8, 1200},  {9, 1400},  {10, 1700},
+    const std::pair<int, int> table[] = {{1, 100},   {2, 200},   {3, 300},   {4, 400},  {5, 600},
+                                         {6, 800},   {7, 1000},  {8, 1200},  {9, 1400}, {10, 1700},
                                          {11, 2000}, {15, 3300}, {20, 5400}, {25, 8000}};
     for (auto [level, points] : table) EXPECT_EQ(PetPerCent::milestone(level), points) << "level " << level;
 

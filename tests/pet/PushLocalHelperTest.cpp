@@ -1,5 +1,3 @@
-#include "pet/PushLocalHelper.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +8,7 @@
 #include "engine/core/Clock.h"
 #include "host/RecordingHost.h"
 #include "pet/PetPerCent.h"
+#include "pet/PushLocalHelper.h"
 #include "state/DataManager.h"
 #include "state/GameKeys.h"
 #include "state/KyLib.h"
@@ -85,11 +84,11 @@ TEST_P(PushLocalHelperTest, SchedulesOneReminderPerNeedWhenItRunsOutThenTheDaily
     std::vector<Sent> sent = pushed();
     ASSERT_EQ(sent.size(), 6u);  // one rest reminder, four other needs, the daily one
     const std::pair<int, int> expected[] = {
-        {1, 7560},             // (100 - 30) x 108, when rest will be full
-        {3, 7200},             // 40 x 180
-        {4, 7200},             // 50 x 144
-        {5, 10800},            // 60 x 180
-        {6, 3024},             // 21 x 144: 21 is not low
+        {1, 7560},   // (100 - 30) x 108, when rest will be full
+        {3, 7200},   // 40 x 180
+        {4, 7200},   // 50 x 144
+        {5, 10800},  // 60 x 180
+        {6, 3024},   // 21 x 144: 21 is not low
     };
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(sent[i].id, expected[i].first);

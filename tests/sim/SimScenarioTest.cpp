@@ -7,10 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/store/SettingsStore.h"
 
@@ -161,11 +160,11 @@ TEST_F(SimProgram, NeedsFallWhileTheGameIsClosedAndRemindersFollowThem) {
         int repeatMs;
     };
     const Expected expected[] = {
-        {2, {2026, 5, 1, 12, 30, 0}, 0},   // rest 50 - 20 = 30 points, 180 s each: 90 min
-        {3, {2026, 5, 1, 12, 30, 0}, 0},   // fullness 30 x 180 s
-        {4, {2026, 5, 1, 12, 0, 0}, 0},    // toilet 25 x 144 s
-        {5, {2026, 5, 1, 12, 30, 0}, 0},   // cheerfulness 30 x 180 s
-        {6, {2026, 5, 1, 12, 0, 0}, 0},    // cleanliness 25 x 144 s
+        {2, {2026, 5, 1, 12, 30, 0}, 0},  // rest 50 - 20 = 30 points, 180 s each: 90 min
+        {3, {2026, 5, 1, 12, 30, 0}, 0},  // fullness 30 x 180 s
+        {4, {2026, 5, 1, 12, 0, 0}, 0},   // toilet 25 x 144 s
+        {5, {2026, 5, 1, 12, 30, 0}, 0},  // cheerfulness 30 x 180 s
+        {6, {2026, 5, 1, 12, 0, 0}, 0},   // cleanliness 25 x 144 s
         {7, {2026, 5, 1, 15, 0, 0}, 172800000},
     };
     std::vector<Json> pushes;

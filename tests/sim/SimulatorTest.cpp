@@ -5,9 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/app/Application.h"
 #include "engine/asset/FileUtils.h"
@@ -175,8 +174,8 @@ TEST_F(SimulatorCommands, LaunchShowsTheFirstSceneAndStartsTheClockAtTheGivenTim
 }
 
 TEST_F(SimulatorCommands, InputBeforeLaunchIsAnError) {
-    for (const char* line : {"tap 1 1", "touch down 1 1", "press bt", "type x", "erase", "key back", "background",
-                             "drag 0 0 1 1 0.1"}) {
+    for (const char* line :
+         {"tap 1 1", "touch down 1 1", "press bt", "type x", "erase", "key back", "background", "drag 0 0 1 1 0.1"}) {
         EXPECT_NE(failureOf(line).find("launch first"), std::string::npos) << line;
     }
 }
@@ -238,8 +237,8 @@ TEST_F(SimulatorCommands, DragMovesEveryFrameAndEndsAfterItsDuration) {
     std::uint64_t frames = qe::Director::getInstance().getTotalFrames();
     ok("drag 0 0 120 240 0.025");  // three frames at 120 a second
     EXPECT_EQ(qe::Director::getInstance().getTotalFrames(), frames + 4);
-    EXPECT_EQ(touches.lines, (std::vector<std::string>{"began 0,0", "moved 40,80", "moved 80,160", "moved 120,240",
-                                                       "ended 120,240"}));
+    EXPECT_EQ(touches.lines,
+              (std::vector<std::string>{"began 0,0", "moved 40,80", "moved 80,160", "moved 120,240", "ended 120,240"}));
 }
 
 TEST_F(SimulatorCommands, PressTapsTheCentreOfTheFrontMostVisibleNode) {
@@ -251,7 +250,9 @@ TEST_F(SimulatorCommands, PressTapsTheCentreOfTheFrontMostVisibleNode) {
 }
 
 TEST_F(SimulatorCommands, PressFallsBackToTheButtonsHandlerName) {
-    options.handlerName = [](const qe::Node& node) { return node.getTag() == 7 ? std::string("goPlay") : std::string(); };
+    options.handlerName = [](const qe::Node& node) {
+        return node.getTag() == 7 ? std::string("goPlay") : std::string();
+    };
     ok("launch");
     ok("press goPlay");
     EXPECT_EQ(touches.lines, (std::vector<std::string>{"began 320,510", "ended 320,510"}));

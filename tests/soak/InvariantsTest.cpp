@@ -18,9 +18,9 @@ namespace {
 
 // A store as the game leaves it after its first launch, in plain text.
 std::vector<std::pair<std::string, std::string>> soundPlain() {
-    return {{"kIsFirstSetting", "true"}, {"kLevelPet", "1"},   {"kPerSleep", "50"}, {"kPerBan", "0"},
-            {"kPerBuon", "100"},         {"kPerVesinh", "33.3333"}, {"kPerNo", "1e-05"}, {"kSoXu", "2147483647"},
-            {"kDateNo", "126 5 1 9 0 0"}, {"kNamePet", "Quillo"}, {"kFood3", ""}};
+    return {{"kIsFirstSetting", "true"},  {"kLevelPet", "1"},        {"kPerSleep", "50"}, {"kPerBan", "0"},
+            {"kPerBuon", "100"},          {"kPerVesinh", "33.3333"}, {"kPerNo", "1e-05"}, {"kSoXu", "2147483647"},
+            {"kDateNo", "126 5 1 9 0 0"}, {"kNamePet", "Quillo"},    {"kFood3", ""}};
 }
 
 Entries encoded(const std::vector<std::pair<std::string, std::string>>& plain) {
@@ -73,11 +73,12 @@ TEST_P(BrokenStore, IsCaught) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, BrokenStore,
-    ::testing::Values(Broken{"kSoXu", "-1", "coins are negative"}, Broken{"kSoXu", "2147483648", "beyond the int range"},
-                      Broken{"kSoXu", "12abc", "not an integer"}, Broken{"kPerNo", "100.5", "outside 0 to 100"},
-                      Broken{"kPerSleep", "-0.001", "outside 0 to 100"}, Broken{"kPerBan", "nan", "outside 0 to 100"},
-                      Broken{"kPerBuon", "inf", "outside 0 to 100"}, Broken{"kPerVesinh", "fifty", "not a number"},
-                      Broken{"kLevelPet", "0", "level is below 1"}, Broken{"kIsFirstSetting", "1", "not true or false"},
+    ::testing::Values(Broken{"kSoXu", "-1", "coins are negative"},
+                      Broken{"kSoXu", "2147483648", "beyond the int range"}, Broken{"kSoXu", "12abc", "not an integer"},
+                      Broken{"kPerNo", "100.5", "outside 0 to 100"}, Broken{"kPerSleep", "-0.001", "outside 0 to 100"},
+                      Broken{"kPerBan", "nan", "outside 0 to 100"}, Broken{"kPerBuon", "inf", "outside 0 to 100"},
+                      Broken{"kPerVesinh", "fifty", "not a number"}, Broken{"kLevelPet", "0", "level is below 1"},
+                      Broken{"kIsFirstSetting", "1", "not true or false"},
                       Broken{"kDateNo", "yesterday", "not a date"}));
 
 TEST(SoakInvariants, UndecipherableValueIsCaught) {

@@ -50,20 +50,21 @@ TEST_F(ProcessSoak, KilledProcessesLoseNothingTheyStored) {
     EXPECT_GT(result.busyKills + result.launchKills, 0u);
     EXPECT_GT(result.valuesCompared, 0u);
     EXPECT_EQ(result.valuesLost, 0u);
-    std::printf("process soak: %zu processes, %llu steps, killed %llu idle, %llu mid-command, %llu mid-launch; "
-                "%llu values compared after kills, %llu lost\n",
-                result.lives.size(), static_cast<unsigned long long>(result.steps),
-                static_cast<unsigned long long>(result.idleKills), static_cast<unsigned long long>(result.busyKills),
-                static_cast<unsigned long long>(result.launchKills),
-                static_cast<unsigned long long>(result.valuesCompared),
-                static_cast<unsigned long long>(result.valuesLost));
+    std::printf(
+        "process soak: %zu processes, %llu steps, killed %llu idle, %llu mid-command, %llu mid-launch; "
+        "%llu values compared after kills, %llu lost\n",
+        result.lives.size(), static_cast<unsigned long long>(result.steps),
+        static_cast<unsigned long long>(result.idleKills), static_cast<unsigned long long>(result.busyKills),
+        static_cast<unsigned long long>(result.launchKills), static_cast<unsigned long long>(result.valuesCompared),
+        static_cast<unsigned long long>(result.valuesLost));
 }
 
 TEST_F(ProcessSoak, AValueDumpedButNeverSavedIsReportedLost) {
     // A stand-in for the game that reports a launched game's store it never writes to disk.
     std::string dump = "{";
     for (const char* key : {"kLevelPet", "kPerSleep", "kPerBan", "kPerBuon", "kPerVesinh", "kPerNo", "kSoXu"})
-        dump += std::string(dump.size() > 1 ? "," : "") + "\"" + key + "\":\"" + DataManager::encodeValue(key, "5") + "\"";
+        dump +=
+            std::string(dump.size() > 1 ? "," : "") + "\"" + key + "\":\"" + DataManager::encodeValue(key, "5") + "\"";
     dump += "}";
     const fs::path fake = dir_ / "forgetful-sim";
     std::ofstream(fake) << "#!/bin/sh\n"

@@ -9,10 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/scene/Director.h"
 #include "engine/store/SettingsStore.h"
@@ -45,9 +44,8 @@ std::string readFile(const fs::path& p) {
 class Soak : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("quillo-soak-test-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("quillo-soak-test-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -91,7 +89,8 @@ TEST(Monkey, EveryLineItWritesIsAScriptLine) {
         if (view.background) {
             using K = quillo::sim::CommandKind;
             const K kind = parsed.command->kind;
-            EXPECT_TRUE(kind == K::Foreground || kind == K::Sleep || kind == K::Wait || kind == K::Host || kind == K::Quit)
+            EXPECT_TRUE(kind == K::Foreground || kind == K::Sleep || kind == K::Wait || kind == K::Host ||
+                        kind == K::Quit)
                 << "no input while in the background: " << step.line;
         }
         ++kinds[parsed.command->kind];
@@ -122,13 +121,15 @@ TEST_F(Soak, RunPlaysEveryKindOfStep) {
     options.gameHours = 0.3;
     options.dataDirectory = dir_ / "data";
     SoakResult result = runSoak(options);
-    ASSERT_TRUE(result.ok) << result.failure << "\n" << reproductionScript(result, options, QUILLO_BIN_DIR "/quillo-sim");
+    ASSERT_TRUE(result.ok) << result.failure << "\n"
+                           << reproductionScript(result, options, QUILLO_BIN_DIR "/quillo-sim");
     EXPECT_GE(result.gameSeconds, 0.3 * 3600);
     EXPECT_GT(result.kills, 0u);
     EXPECT_GT(result.sleptSeconds, 0.0);
     EXPECT_GT(result.sleptBackSeconds, 0.0);
     EXPECT_GT(result.commands["launch"], 1u);
-    for (const char* kind : {"tap", "drag", "key back", "background", "foreground", "wait", "sleep", "sleep back", "quit"})
+    for (const char* kind :
+         {"tap", "drag", "key back", "background", "foreground", "wait", "sleep", "sleep back", "quit"})
         EXPECT_GT(result.commands[kind], 0u) << kind;
     EXPECT_GT(result.storeChecks, 0u);
 }
@@ -178,7 +179,8 @@ TEST_F(Soak, ABrokenInvariantStopsTheRunAndTheScriptReplaysIt) {
     EXPECT_NE(script.find("the coins are negative"), std::string::npos);
     fs::path file = dir_ / "replay.sh";
     std::ofstream(file) << script;
-    std::string command = "sh '" + file.string() + "' > '" + (dir_ / "out").string() + "' 2> '" + (dir_ / "err").string() + "'";
+    std::string command =
+        "sh '" + file.string() + "' > '" + (dir_ / "out").string() + "' 2> '" + (dir_ / "err").string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << readFile(dir_ / "err");
 
     // The last life ends with `dump store` then `dump tree`, unless it ended with `quit`.
@@ -199,7 +201,9 @@ TEST_F(Soak, ABrokenInvariantStopsTheRunAndTheScriptReplaysIt) {
 TEST_F(Soak, ProgramPrintsTheScriptOfACrash) {
     // A crash of the game (here an abort after step 50) ends only the child process of the run;
     // the program reports it with the script of the steps up to it.
-    const std::string command = "cd '" + dir_.string() + "' && '" QUILLO_BIN_DIR "/quillo-soak' --seed 2 --hours 1 --quiet "
+    const std::string command = "cd '" + dir_.string() +
+                                "' && '" QUILLO_BIN_DIR
+                                "/quillo-soak' --seed 2 --hours 1 --quiet "
                                 "--inject-fault crash@50 > out 2> err";
     int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw));
@@ -214,9 +218,12 @@ TEST_F(Soak, ProgramPrintsTheScriptOfACrash) {
     int commands = 0;
     bool inLife = false;
     for (std::string line; std::getline(lines, line);) {
-        if (line == "QUILLO_EOF") inLife = false;
-        else if (inLife && line.rfind("dump ", 0) != 0) ++commands;
-        else if (line.find("<<'QUILLO_EOF'") != std::string::npos) inLife = true;
+        if (line == "QUILLO_EOF")
+            inLife = false;
+        else if (inLife && line.rfind("dump ", 0) != 0)
+            ++commands;
+        else if (line.find("<<'QUILLO_EOF'") != std::string::npos)
+            inLife = true;
     }
     EXPECT_EQ(commands, 50);
 }

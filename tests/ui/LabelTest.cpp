@@ -52,8 +52,8 @@ TEST_F(LabelTest, AWidthWrapsAtSpacesAndKeepsTheWidth) {
 }
 
 TEST_F(LabelTest, LinesAreAlignedInTheBox) {
-    Label* label = Label::createWithTTF("ab", kSystemFont, 20, Size{200, 100}, TextHAlignment::Right,
-                                        TextVAlignment::Bottom);
+    Label* label =
+        Label::createWithTTF("ab", kSystemFont, 20, Size{200, 100}, TextHAlignment::Right, TextVAlignment::Bottom);
     TextRenderInfo info = label->getRenderInfo();
     ASSERT_EQ(info.lines.size(), 1u);
     EXPECT_NEAR(info.lines[0].x + info.lines[0].width, 200.0f, 1e-3f);

@@ -209,8 +209,7 @@ TEST_F(LayoutLoaderTest, HandlersResolveAgainstTheNearestOwnerAbove) {
 
     // "onPet" belongs to the pet (as a touch handler, found although the file says Click).
     tap(centreOf(petButton));
-    EXPECT_EQ(pet->touches,
-              (std::vector<ui::TouchEventType>{ui::TouchEventType::Began, ui::TouchEventType::Ended}));
+    EXPECT_EQ(pet->touches, (std::vector<ui::TouchEventType>{ui::TouchEventType::Began, ui::TouchEventType::Ended}));
     // "onOK" inside the pet: the pet is the nearest owner and does not map it, so nothing happens,
     // not even the dialog's operation of the same name.
     EXPECT_FALSE(ownerless->hasClickEventListener());
@@ -290,9 +289,7 @@ TEST_F(LayoutLoaderTest, AMalformedFileNamesTheFileAndThePlace) {
 TEST_F(LayoutLoaderTest, AChangedFileIsParsedAgain) {
     TempDir dir;
     FileUtils::getInstance().setSearchPaths({dir.path().string()});
-    auto write = [&](const std::string& text) {
-        std::ofstream(dir / "Changing.csb") << text;
-    };
+    auto write = [&](const std::string& text) { std::ofstream(dir / "Changing.csb") << text; };
     write(R"({"root": {"type": "Node", "name": "one"}})");
     EXPECT_EQ(RefPtr<Node>(CSLoader::createNode("Changing.csb"))->getName(), "one");
     write(R"({"root": {"type": "Node", "name": "two"}})");
@@ -330,13 +327,15 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"children not a list", R"({"root": {"children": {}}})", "\"children\" must be an array"},
         MalformedCase{"bad child", R"({"root": {"children": [{"name": "kid", "visible": 1}]}})", "root/kid"},
         MalformedCase{"nested file without a name", R"({"root": {"type": "ProjectNode"}})", "needs a \"file\""},
-        MalformedCase{"sequence backwards", R"({"root": {}, "timeline": {"sequences": [{"name": "a", "start": 5, "end": 1}]}})",
+        MalformedCase{"sequence backwards",
+                      R"({"root": {}, "timeline": {"sequences": [{"name": "a", "start": 5, "end": 1}]}})",
                       "before \"start\""},
         MalformedCase{"unknown property", R"({"root": {}, "timeline": {"tracks": [{"property": "size", "keys": []}]}})",
                       "unknown property \"size\""},
-        MalformedCase{"unknown ease",
-                      R"({"root": {}, "timeline": {"tracks": [{"property": "rotation", "keys": [{"frame": 1, "value": 2, "ease": "wobbly"}]}]}})",
-                      "unknown ease"}),
+        MalformedCase{
+            "unknown ease",
+            R"({"root": {}, "timeline": {"tracks": [{"property": "rotation", "keys": [{"frame": 1, "value": 2, "ease": "wobbly"}]}]}})",
+            "unknown ease"}),
     [](const ::testing::TestParamInfo<MalformedCase>& param) {
         std::string name;
         for (const char* c = param.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';

@@ -111,19 +111,29 @@ TEST_P(ProgressOutlineTest, ShowsThePartOfThePicture) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProgressOutlineTest,
     ::testing::Values(
-        OutlineCase{"bar filling upwards, half", false, {0.5f, 0}, {0, 1}, false, 50,
-                    {{0, 0}, {40, 0}, {40, 20}, {0, 20}}},
-        OutlineCase{"bar filling across, quarter", false, {0, 0.5f}, {1, 0}, false, 25,
-                    {{0, 0}, {10, 0}, {10, 40}, {0, 40}}},
-        OutlineCase{"bar from the middle", false, {0.5f, 0.5f}, {1, 0}, false, 50,
-                    {{10, 0}, {30, 0}, {30, 40}, {10, 40}}},
+        OutlineCase{
+            "bar filling upwards, half", false, {0.5f, 0}, {0, 1}, false, 50, {{0, 0}, {40, 0}, {40, 20}, {0, 20}}},
+        OutlineCase{
+            "bar filling across, quarter", false, {0, 0.5f}, {1, 0}, false, 25, {{0, 0}, {10, 0}, {10, 40}, {0, 40}}},
+        OutlineCase{
+            "bar from the middle", false, {0.5f, 0.5f}, {1, 0}, false, 50, {{10, 0}, {30, 0}, {30, 40}, {10, 40}}},
         OutlineCase{"empty bar", false, {0.5f, 0}, {0, 1}, false, 0, {}},
-        OutlineCase{"ring, quarter clockwise from the top", true, {0.5f, 0.5f}, {1, 1}, false, 25,
+        OutlineCase{"ring, quarter clockwise from the top",
+                    true,
+                    {0.5f, 0.5f},
+                    {1, 1},
+                    false,
+                    25,
                     {{20, 20}, {20, 40}, {40, 40}, {40, 20}}},
-        OutlineCase{"ring, quarter the other way", true, {0.5f, 0.5f}, {1, 1}, true, 25,
+        OutlineCase{"ring, quarter the other way",
+                    true,
+                    {0.5f, 0.5f},
+                    {1, 1},
+                    true,
+                    25,
                     {{20, 20}, {20, 40}, {0, 40}, {0, 20}}},
-        OutlineCase{"ring, half", true, {0.5f, 0.5f}, {1, 1}, false, 50,
-                    {{20, 20}, {20, 40}, {40, 40}, {40, 0}, {20, 0}}}),
+        OutlineCase{
+            "ring, half", true, {0.5f, 0.5f}, {1, 1}, false, 50, {{20, 20}, {20, 40}, {40, 40}, {40, 0}, {20, 0}}}),
     [](const ::testing::TestParamInfo<OutlineCase>& param) {
         std::string name;
         for (const char* c = param.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';

@@ -49,7 +49,8 @@ TEST_F(TextFieldTest, TypedTextAndDeletesComeWithTheirEvents) {
 
 TEST_F(TextFieldTest, TheListenerMayCutWhatWasTyped) {
     field->addEventListener([this](Ref*, E e) {
-        if (e == E::InsertText && field->getString().back() == '!') field->setString(field->getString().substr(0, field->getString().size() - 1));
+        if (e == E::InsertText && field->getString().back() == '!')
+            field->setString(field->getString().substr(0, field->getString().size() - 1));
     });
     field->attachWithIME();
     ImeDispatcher::shared().insertText("a");

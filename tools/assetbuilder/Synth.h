@@ -19,10 +19,14 @@ enum class Wave { Sine, Square, Triangle, Saw };
 inline float waveAt(Wave wave, double phase) {  // phase in cycles
     const double p = phase - std::floor(phase);
     switch (wave) {
-        case Wave::Sine: return static_cast<float>(std::sin(2 * M_PI * p));
-        case Wave::Square: return p < 0.5 ? 0.6f : -0.6f;
-        case Wave::Triangle: return static_cast<float>(p < 0.5 ? 4 * p - 1 : 3 - 4 * p);
-        case Wave::Saw: return static_cast<float>(2 * p - 1) * 0.6f;
+        case Wave::Sine:
+            return static_cast<float>(std::sin(2 * M_PI * p));
+        case Wave::Square:
+            return p < 0.5 ? 0.6f : -0.6f;
+        case Wave::Triangle:
+            return static_cast<float>(p < 0.5 ? 4 * p - 1 : 3 - 4 * p);
+        case Wave::Saw:
+            return static_cast<float>(2 * p - 1) * 0.6f;
     }
     return 0;
 }

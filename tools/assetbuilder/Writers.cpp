@@ -29,7 +29,8 @@ Surface render(int width, int height, const DrawFn& draw, const std::string& wha
     draw(cr, width, height);
     const cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
-    if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error(what + ": drawing failed: " + cairo_status_to_string(status));
+    if (status != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error(what + ": drawing failed: " + cairo_status_to_string(status));
     cairo_surface_flush(surface.get());
     return surface;
 }
@@ -41,7 +42,9 @@ std::uint32_t* pixelRow(cairo_surface_t* s, int y) {
 
 void ensureDir(const fs::path& file) { fs::create_directories(file.parent_path()); }
 
-std::string relativeName(const fs::path& root, const fs::path& file) { return fs::relative(file, root).generic_string(); }
+std::string relativeName(const fs::path& root, const fs::path& file) {
+    return fs::relative(file, root).generic_string();
+}
 
 void writePng(cairo_surface_t* surface, const fs::path& file, const std::string& what) {
     ensureDir(file);
@@ -60,7 +63,8 @@ void writeJpeg(cairo_surface_t* surface, const fs::path& file, const std::string
         for (int x = 0; x < w; ++x) {
             const std::uint32_t p = row[x];
             const int a = static_cast<int>(p >> 24);
-            std::uint8_t* out = &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3];
+            std::uint8_t* out =
+                &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3];
             out[0] = static_cast<std::uint8_t>(((p >> 16) & 0xff) + (255 - a));
             out[1] = static_cast<std::uint8_t>(((p >> 8) & 0xff) + (255 - a));
             out[2] = static_cast<std::uint8_t>((p & 0xff) + (255 - a));
@@ -171,10 +175,17 @@ std::string xmlEscape(const std::string& s) {
     std::string out;
     for (char c : s) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -196,7 +207,8 @@ std::vector<std::string> writePicture(const fs::path& root, const Registry::Pict
 
 std::vector<std::string> writeAtlas(const fs::path& root, const Registry::Atlas& atlas) {
     const std::string what = atlas.dir + "/" + atlas.plist;
-    if (fs::path(atlas.plist).extension() != ".plist") throw std::runtime_error(what + ": an atlas name ends in .plist");
+    if (fs::path(atlas.plist).extension() != ".plist")
+        throw std::runtime_error(what + ": an atlas name ends in .plist");
     std::vector<Packed> frames(atlas.frames.size());
     int widest = 0;
     long area = 0;
@@ -204,7 +216,8 @@ std::vector<std::string> writeAtlas(const fs::path& root, const Registry::Atlas&
         Packed& f = frames[i];
         f.def = &atlas.frames[i];
         for (std::size_t j = 0; j < i; ++j)
-            if (atlas.frames[j].name == f.def->name) throw std::runtime_error(what + ": frame \"" + f.def->name + "\" twice");
+            if (atlas.frames[j].name == f.def->name)
+                throw std::runtime_error(what + ": frame \"" + f.def->name + "\" twice");
         f.surface = render(f.def->width, f.def->height, f.def->draw, what + " frame " + f.def->name);
         trim(f);
         f.rotated = f.th > kTurnRatio * f.tw;
@@ -245,7 +258,8 @@ std::vector<std::string> writeAtlas(const fs::path& root, const Registry::Atlas&
 
     std::vector<const Packed*> byName;
     for (const Packed& f : frames) byName.push_back(&f);
-    std::sort(byName.begin(), byName.end(), [](const Packed* a, const Packed* b) { return a->def->name < b->def->name; });
+    std::sort(byName.begin(), byName.end(),
+              [](const Packed* a, const Packed* b) { return a->def->name < b->def->name; });
     std::ostringstream p;
     p << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"

@@ -38,11 +38,16 @@ Options parseArgs(int argc, char** argv) {
     Options o;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string key = argv[i];
-        if (key == "--sources") o.sources = argv[i + 1];
-        else if (key == "--fonts") o.fonts = argv[i + 1];
-        else if (key == "--font-licence") o.fontLicence = argv[i + 1];
-        else if (key == "--out") o.out = argv[i + 1];
-        else throw std::runtime_error("unknown option " + key);
+        if (key == "--sources")
+            o.sources = argv[i + 1];
+        else if (key == "--fonts")
+            o.fonts = argv[i + 1];
+        else if (key == "--font-licence")
+            o.fontLicence = argv[i + 1];
+        else if (key == "--out")
+            o.out = argv[i + 1];
+        else
+            throw std::runtime_error("unknown option " + key);
     }
     if (o.sources.empty() || o.fonts.empty() || o.out.empty())
         throw std::runtime_error("usage: quillo-assetbuilder --sources DIR --fonts DIR --font-licence FILE --out DIR");

@@ -44,8 +44,8 @@ void DesktopGameHost::onMail(std::string_view text, bool withImage) {
     DesktopHost::onMail(text, withImage);
 }
 
-void DesktopGameHost::pushLocalNotification(std::string_view text, int year, int month, int day, int hour,
-                                            int minute, int second, int repeatMs, int id) {
+void DesktopGameHost::pushLocalNotification(std::string_view text, int year, int month, int day, int hour, int minute,
+                                            int second, int repeatMs, int id) {
     DesktopHost::pushLocalNotification(text, year, month, day, hour, minute, second, repeatMs, id);
     auto it = notifications().find(id);
     if (it == notifications().end()) return;

@@ -31,8 +31,8 @@ public:
     void onFacebook(std::string_view text, bool withImage) override;
     void onTwitter(std::string_view text, bool withImage) override;
     void onMail(std::string_view text, bool withImage) override;
-    void pushLocalNotification(std::string_view text, int year, int month, int day, int hour, int minute,
-                               int second, int repeatMs, int id) override;
+    void pushLocalNotification(std::string_view text, int year, int month, int day, int hour, int minute, int second,
+                               int repeatMs, int id) override;
     void unPushLocalNotification(int id) override;
 
     // Shows the reminders whose time is `now` or earlier; returns how many were shown or logged.

@@ -4,9 +4,8 @@
 // Exit status: 0 when the window was closed (or the game asked to quit), 1 when no window could be
 // opened or the game refused to start, 2 for bad options.
 
-#include <unistd.h>
-
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>

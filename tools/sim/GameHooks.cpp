@@ -43,7 +43,9 @@ void addGameHooks(SimulatorOptions& options) {
         return HostCallbacks::invoke(name, value);
     };
     // The running scene through the SDL renderer on a memory surface: no window, no display.
-    options.screenshot = [](const std::string& file, std::string& error) { return qe::sdl::saveScreenshot(file, error); };
+    options.screenshot = [](const std::string& file, std::string& error) {
+        return qe::sdl::saveScreenshot(file, error);
+    };
 }
 
 }  // namespace quillo::sim

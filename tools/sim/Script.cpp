@@ -51,11 +51,20 @@ std::optional<std::string> split(std::string_view line, Words& out) {
                     if (i >= n) break;
                     char e = line[i++];
                     switch (e) {
-                        case '"': word += '"'; break;
-                        case '\\': word += '\\'; break;
-                        case 'n': word += '\n'; break;
-                        case 't': word += '\t'; break;
-                        default: return "unknown escape \\" + std::string(1, e) + " in a quoted word";
+                        case '"':
+                            word += '"';
+                            break;
+                        case '\\':
+                            word += '\\';
+                            break;
+                        case 'n':
+                            word += '\n';
+                            break;
+                        case 't':
+                            word += '\t';
+                            break;
+                        default:
+                            return "unknown escape \\" + std::string(1, e) + " in a quoted word";
                     }
                     continue;
                 }
@@ -141,8 +150,10 @@ std::optional<std::string> expectArgs(std::string_view name, const Words& w, std
                                       std::string_view usage) {
     std::size_t have = w.words.size() - first;
     if (have < count) return std::string(name) + " needs " + std::string(usage);
-    if (have > count) return std::string(name) + ": unexpected " + quote(w.words[first + count]) +
-                             (usage.empty() ? " (it takes nothing)" : " (usage: " + std::string(name) + " " + std::string(usage) + ")");
+    if (have > count)
+        return std::string(name) + ": unexpected " + quote(w.words[first + count]) +
+               (usage.empty() ? " (it takes nothing)"
+                              : " (usage: " + std::string(name) + " " + std::string(usage) + ")");
     return std::nullopt;
 }
 
@@ -150,28 +161,50 @@ std::optional<std::string> expectArgs(std::string_view name, const Words& w, std
 
 std::string_view commandName(CommandKind kind) {
     switch (kind) {
-        case CommandKind::Launch: return "launch";
-        case CommandKind::Wait: return "wait";
-        case CommandKind::Sleep: return "sleep";
-        case CommandKind::Background: return "background";
-        case CommandKind::Foreground: return "foreground";
-        case CommandKind::Quit: return "quit";
-        case CommandKind::Tap: return "tap";
-        case CommandKind::TouchDown: return "touch down";
-        case CommandKind::TouchMove: return "touch move";
-        case CommandKind::TouchUp: return "touch up";
-        case CommandKind::Drag: return "drag";
-        case CommandKind::Press: return "press";
-        case CommandKind::Type: return "type";
-        case CommandKind::Erase: return "erase";
-        case CommandKind::KeyBack: return "key back";
-        case CommandKind::Host: return "host";
-        case CommandKind::DumpTree: return "dump tree";
-        case CommandKind::DumpStore: return "dump store";
-        case CommandKind::DumpStoreRaw: return "dump store --raw";
-        case CommandKind::DumpHost: return "dump host";
-        case CommandKind::DumpAudio: return "dump audio";
-        case CommandKind::Shot: return "shot";
+        case CommandKind::Launch:
+            return "launch";
+        case CommandKind::Wait:
+            return "wait";
+        case CommandKind::Sleep:
+            return "sleep";
+        case CommandKind::Background:
+            return "background";
+        case CommandKind::Foreground:
+            return "foreground";
+        case CommandKind::Quit:
+            return "quit";
+        case CommandKind::Tap:
+            return "tap";
+        case CommandKind::TouchDown:
+            return "touch down";
+        case CommandKind::TouchMove:
+            return "touch move";
+        case CommandKind::TouchUp:
+            return "touch up";
+        case CommandKind::Drag:
+            return "drag";
+        case CommandKind::Press:
+            return "press";
+        case CommandKind::Type:
+            return "type";
+        case CommandKind::Erase:
+            return "erase";
+        case CommandKind::KeyBack:
+            return "key back";
+        case CommandKind::Host:
+            return "host";
+        case CommandKind::DumpTree:
+            return "dump tree";
+        case CommandKind::DumpStore:
+            return "dump store";
+        case CommandKind::DumpStoreRaw:
+            return "dump store --raw";
+        case CommandKind::DumpHost:
+            return "dump host";
+        case CommandKind::DumpAudio:
+            return "dump audio";
+        case CommandKind::Shot:
+            return "shot";
     }
     return "?";
 }
@@ -220,10 +253,14 @@ LineResult parseLine(std::string_view line, int lineNumber) {
     } else if (name == "touch") {
         if (w.words.size() < 2) return fail("touch needs down, move or up, then X Y");
         const std::string& phase = word(1);
-        if (phase == "down") cmd.kind = CommandKind::TouchDown;
-        else if (phase == "move") cmd.kind = CommandKind::TouchMove;
-        else if (phase == "up") cmd.kind = CommandKind::TouchUp;
-        else return fail("touch: " + quote(phase) + " is not down, move or up");
+        if (phase == "down")
+            cmd.kind = CommandKind::TouchDown;
+        else if (phase == "move")
+            cmd.kind = CommandKind::TouchMove;
+        else if (phase == "up")
+            cmd.kind = CommandKind::TouchUp;
+        else
+            return fail("touch: " + quote(phase) + " is not down, move or up");
         std::string full = "touch " + phase;
         error = expectArgs(full, w, 2, 2, "X Y");
         if (!error) error = parsePoint(full, word(2), word(3), cmd.from);
@@ -273,13 +310,18 @@ LineResult parseLine(std::string_view line, int lineNumber) {
     } else if (name == "dump") {
         if (w.words.size() < 2) return fail("dump needs tree, store, store --raw, host or audio");
         const std::string& what = word(1);
-        if (what == "tree") cmd.kind = CommandKind::DumpTree;
-        else if (what == "host") cmd.kind = CommandKind::DumpHost;
-        else if (what == "audio") cmd.kind = CommandKind::DumpAudio;
+        if (what == "tree")
+            cmd.kind = CommandKind::DumpTree;
+        else if (what == "host")
+            cmd.kind = CommandKind::DumpHost;
+        else if (what == "audio")
+            cmd.kind = CommandKind::DumpAudio;
         else if (what == "store") {
             cmd.kind = CommandKind::DumpStore;
-            if (w.words.size() == 3 && word(2) == "--raw") cmd.kind = CommandKind::DumpStoreRaw;
-            else if (w.words.size() >= 3) return fail("dump store: unexpected " + quote(word(2)) + " (only --raw)");
+            if (w.words.size() == 3 && word(2) == "--raw")
+                cmd.kind = CommandKind::DumpStoreRaw;
+            else if (w.words.size() >= 3)
+                return fail("dump store: unexpected " + quote(word(2)) + " (only --raw)");
         } else {
             return fail("dump: " + quote(what) + " is not tree, store, host or audio");
         }

@@ -14,36 +14,36 @@
 namespace quillo::sim {
 
 enum class CommandKind {
-    Launch,      // launch
-    Wait,        // wait SECONDS
-    Sleep,       // sleep SECONDS (negative: the clock is set back)
-    Background,  // background
-    Foreground,  // foreground
-    Quit,        // quit
-    Tap,         // tap X Y
-    TouchDown,   // touch down X Y
-    TouchMove,   // touch move X Y
-    TouchUp,     // touch up X Y
-    Drag,        // drag X1 Y1 X2 Y2 SECONDS
-    Press,       // press NAME
-    Type,        // type TEXT
-    Erase,       // erase
-    KeyBack,     // key back
-    Host,        // host NAME [INT]
-    DumpTree,    // dump tree
-    DumpStore,   // dump store
+    Launch,        // launch
+    Wait,          // wait SECONDS
+    Sleep,         // sleep SECONDS (negative: the clock is set back)
+    Background,    // background
+    Foreground,    // foreground
+    Quit,          // quit
+    Tap,           // tap X Y
+    TouchDown,     // touch down X Y
+    TouchMove,     // touch move X Y
+    TouchUp,       // touch up X Y
+    Drag,          // drag X1 Y1 X2 Y2 SECONDS
+    Press,         // press NAME
+    Type,          // type TEXT
+    Erase,         // erase
+    KeyBack,       // key back
+    Host,          // host NAME [INT]
+    DumpTree,      // dump tree
+    DumpStore,     // dump store
     DumpStoreRaw,  // dump store --raw
-    DumpHost,    // dump host
-    DumpAudio,   // dump audio
-    Shot,        // shot FILE.png
+    DumpHost,      // dump host
+    DumpAudio,     // dump audio
+    Shot,          // shot FILE.png
 };
 
 struct Command {
     CommandKind kind = CommandKind::Launch;
-    int line = 0;          // 1-based line of the script
-    double seconds = 0.0;  // wait, sleep, drag
-    qe::Vec2 from, to;     // tap and touch: `from`; drag: both (design points)
-    std::string text;      // press: the name; type: the text; host: the callback; shot: the file
+    int line = 0;               // 1-based line of the script
+    double seconds = 0.0;       // wait, sleep, drag
+    qe::Vec2 from, to;          // tap and touch: `from`; drag: both (design points)
+    std::string text;           // press: the name; type: the text; host: the callback; shot: the file
     std::optional<int> number;  // host: the optional integer
 };
 

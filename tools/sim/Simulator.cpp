@@ -3,7 +3,6 @@
 #include <cmath>
 #include <filesystem>
 #include <iostream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/app/Application.h"
@@ -123,19 +122,34 @@ Outcome Simulator::execute(const Command& command) {
     using K = CommandKind;
     const std::string_view name = commandName(command.kind);
     switch (command.kind) {
-        case K::Tap: case K::TouchDown: case K::TouchMove: case K::TouchUp: case K::Drag: case K::Press:
-        case K::Type: case K::Erase: case K::KeyBack: case K::Background: case K::Foreground:
+        case K::Tap:
+        case K::TouchDown:
+        case K::TouchMove:
+        case K::TouchUp:
+        case K::Drag:
+        case K::Press:
+        case K::Type:
+        case K::Erase:
+        case K::KeyBack:
+        case K::Background:
+        case K::Foreground:
             if (!application_) return failure(std::string(name) + ": nothing is running (launch first)");
             if (backend_->isInBackground() && command.kind != K::Foreground && command.kind != K::Background)
                 return failure(std::string(name) + ": the application is in the background (foreground first)");
             break;
-        default: break;
+        default:
+            break;
     }
 
     switch (command.kind) {
-        case K::Launch: return launch();
-        case K::Wait: backend_->runFor(command.seconds); return {};
-        case K::Sleep: backend_->jump(command.seconds); return {};
+        case K::Launch:
+            return launch();
+        case K::Wait:
+            backend_->runFor(command.seconds);
+            return {};
+        case K::Sleep:
+            backend_->jump(command.seconds);
+            return {};
         case K::Background:
             if (backend_->isInBackground()) return failure("background: already in the background");
             backend_->enterBackground();
@@ -144,8 +158,10 @@ Outcome Simulator::execute(const Command& command) {
             if (!backend_->isInBackground()) return failure("foreground: not in the background");
             backend_->enterForeground();
             return {};
-        case K::Quit: return Outcome{true, true, {}};
-        case K::Tap: return tap(command.from);
+        case K::Quit:
+            return Outcome{true, true, {}};
+        case K::Tap:
+            return tap(command.from);
         case K::TouchDown:
             backend_->touchDown(kTouchId, command.from);
             frame();
@@ -158,22 +174,34 @@ Outcome Simulator::execute(const Command& command) {
             backend_->touchUp(kTouchId, command.from);
             frame();
             return {};
-        case K::Drag: return drag(command);
-        case K::Press: return press(command.text);
-        case K::Type: return type(command.text);
-        case K::Erase: return erase();
+        case K::Drag:
+            return drag(command);
+        case K::Press:
+            return press(command.text);
+        case K::Type:
+            return type(command.text);
+        case K::Erase:
+            return erase();
         case K::KeyBack:
             backend_->keyPress(qe::KeyCode::Back);
             backend_->keyRelease(qe::KeyCode::Back);
             frame();
             return {};
-        case K::Host: return host(command);
-        case K::DumpTree: out() << treeJson() << '\n' << std::flush; return {};
-        case K::DumpStore: return dumpStore(false);
-        case K::DumpStoreRaw: return dumpStore(true);
-        case K::DumpHost: return dumpHost();
-        case K::DumpAudio: return dumpAudio();
-        case K::Shot: return shot(command.text);
+        case K::Host:
+            return host(command);
+        case K::DumpTree:
+            out() << treeJson() << '\n' << std::flush;
+            return {};
+        case K::DumpStore:
+            return dumpStore(false);
+        case K::DumpStoreRaw:
+            return dumpStore(true);
+        case K::DumpHost:
+            return dumpHost();
+        case K::DumpAudio:
+            return dumpAudio();
+        case K::Shot:
+            return shot(command.text);
     }
     return failure("unhandled command");
 }
@@ -238,8 +266,7 @@ Outcome Simulator::press(const std::string& name) {
 }
 
 Outcome Simulator::type(const std::string& text) {
-    if (!qe::ImeDispatcher::shared().attached())
-        return failure("type: no text field is taking text (tap one first)");
+    if (!qe::ImeDispatcher::shared().attached()) return failure("type: no text field is taking text (tap one first)");
     // As a keyboard would: one character a frame.
     for (const std::string& character : splitUtf8(text)) {
         backend_->insertText(character);
@@ -249,8 +276,7 @@ Outcome Simulator::type(const std::string& text) {
 }
 
 Outcome Simulator::erase() {
-    if (!qe::ImeDispatcher::shared().attached())
-        return failure("erase: no text field is taking text (tap one first)");
+    if (!qe::ImeDispatcher::shared().attached()) return failure("erase: no text field is taking text (tap one first)");
     backend_->deleteBackward();
     frame();
     return {};
@@ -303,14 +329,19 @@ Outcome Simulator::dumpAudio() {
                 j["id"] = record.id;
                 j["loop"] = record.loop;
                 break;
-            case Kind::StopEffect: j["id"] = record.id; break;
+            case Kind::StopEffect:
+                j["id"] = record.id;
+                break;
             case Kind::PlayMusic:
                 addFile(j, record.file);
                 j["loop"] = record.loop;
                 break;
             case Kind::EffectsVolume:
-            case Kind::MusicVolume: j["volume"] = rounded(record.value); break;
-            default: break;
+            case Kind::MusicVolume:
+                j["volume"] = rounded(record.value);
+                break;
+            default:
+                break;
         }
         out() << dumpLine(j) << '\n';
     }

@@ -31,7 +31,7 @@ namespace quillo::sim {
 struct SimulatorOptions {
     // Makes the application object at `launch`.
     std::function<std::unique_ptr<qe::Application>()> makeApplication;
-    std::time_t startTime = 0;  // the wall clock at the start
+    std::time_t startTime = 0;    // the wall clock at the start
     std::ostream* out = nullptr;  // where dumps go (standard output when null)
 
     // dump store: the plain text of one stored value, or nothing when it does not decode.

@@ -82,7 +82,8 @@ std::optional<std::string> checkStoredValues(const Entries& entries, bool launch
                     case KeyType::Int: {
                         auto v = strictInteger(*text);
                         if (!v) return describe(key, *text, "not an integer");
-                        if (*v < INT_MIN || *v > INT_MAX) return describe(key, *text, "beyond the int range (wrapped?)");
+                        if (*v < INT_MIN || *v > INT_MAX)
+                            return describe(key, *text, "beyond the int range (wrapped?)");
                         break;
                     }
                     case KeyType::Double:
@@ -94,7 +95,8 @@ std::optional<std::string> checkStoredValues(const Entries& entries, bool launch
                     case KeyType::Date:
                         if (!ZoDate::parse(*text)) return describe(key, *text, "not a date");
                         break;
-                    case KeyType::String: break;
+                    case KeyType::String:
+                        break;
                 }
             }
         }
@@ -168,12 +170,16 @@ std::optional<std::string> checkEngine() {
     if (qe::Scene* scene = director.getRunningScene()) {
         std::size_t nodes = countNodes(*scene);
         if (nodes > kMaxNodes)
-            return "the running scene holds " + std::to_string(nodes) + " nodes (at most " + std::to_string(kMaxNodes) + ")";
+            return "the running scene holds " + std::to_string(nodes) + " nodes (at most " + std::to_string(kMaxNodes) +
+                   ")";
     }
     // What the rooms draw; reading the fields runs nothing.
     PetPerCent* needs = PetPerCent::getInstance();
-    const std::array<std::pair<const char*, float>, 5> shown = {
-        {{"sleep", needs->sleep}, {"ban", needs->ban}, {"buon", needs->buon}, {"vesinh", needs->vesinh}, {"no", needs->no}}};
+    const std::array<std::pair<const char*, float>, 5> shown = {{{"sleep", needs->sleep},
+                                                                 {"ban", needs->ban},
+                                                                 {"buon", needs->buon},
+                                                                 {"vesinh", needs->vesinh},
+                                                                 {"no", needs->no}}};
     for (const auto& [name, value] : shown) {
         if (!std::isfinite(value) || value < kNeedMin || value > kNeedMax)
             return std::string("the need bar \"") + name + "\" shows " + std::to_string(value);

@@ -17,12 +17,12 @@ namespace quillo::soak {
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
 // The limits the game must stay within.
-inline constexpr std::size_t kMaxSceneStack = 6;       // rooms replace, games push one over a room
-inline constexpr std::size_t kMaxNodes = 20000;        // in the running scene, transitions included
+inline constexpr std::size_t kMaxSceneStack = 6;           // rooms replace, games push one over a room
+inline constexpr std::size_t kMaxNodes = 20000;            // in the running scene, transitions included
 inline constexpr double kNeedMin = 0.0, kNeedMax = 100.0;  // percent
 
 struct StoreFacts {
-    std::size_t values = 0;    // entries checked
+    std::size_t values = 0;       // entries checked
     std::size_t unknownKeys = 0;  // keys outside the key catalogue (allowed, but worth a look)
 };
 

@@ -43,10 +43,20 @@ namespace {
 constexpr double kWidth = 640, kHeight = 1136, kMargin = 40;
 
 // Texts a child or a curious adult types into a name field.
-constexpr std::array<const char*, 14> kTexts = {
-    "Quillo", "a", "Peppa Pig", "\xc3\x89milie", "\xe5\xb0\x8f\xe7\x8c\xaa",  // Émilie, 小猪
-    "\xf0\x9f\x90\xb7\xf0\x9f\x90\xb7",                                       // two pig faces
-    "12345678901234567890", "   ", "\"quoted\"", "O'Brien", "#hash", "\\back\\slash", "\t", "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz"};
+constexpr std::array<const char*, 14> kTexts = {"Quillo",
+                                                "a",
+                                                "Peppa Pig",
+                                                "\xc3\x89milie",
+                                                "\xe5\xb0\x8f\xe7\x8c\xaa",          // Émilie, 小猪
+                                                "\xf0\x9f\x90\xb7\xf0\x9f\x90\xb7",  // two pig faces
+                                                "12345678901234567890",
+                                                "   ",
+                                                "\"quoted\"",
+                                                "O'Brien",
+                                                "#hash",
+                                                "\\back\\slash",
+                                                "\t",
+                                                "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz"};
 
 // Channels and odd numbers the host may pass with the share check.
 constexpr std::array<int, 9> kHostInts = {0, 1, 2, 3, 4, -1, INT_MIN, INT_MAX, 1000};
@@ -56,11 +66,20 @@ std::string quoted(const std::string& text) {
     std::string q = "\"";
     for (char c : text) {
         switch (c) {
-            case '"': q += "\\\""; break;
-            case '\\': q += "\\\\"; break;
-            case '\n': q += "\\n"; break;
-            case '\t': q += "\\t"; break;
-            default: q += c;
+            case '"':
+                q += "\\\"";
+                break;
+            case '\\':
+                q += "\\\\";
+                break;
+            case '\n':
+                q += "\\n";
+                break;
+            case '\t':
+                q += "\\t";
+                break;
+            default:
+                q += c;
         }
     }
     return q + "\"";
@@ -113,7 +132,8 @@ Step Monkey::inBackground() {
         const auto& table = HostCallbacks::kTable;
         const HostCallback& cb = table[static_cast<std::size_t>(random_.range(0, table.size() - 1))];
         std::string line = "host " + std::string(cb.name);
-        if (cb.takesInt) line += " " + std::to_string(kHostInts[static_cast<std::size_t>(random_.range(0, kHostInts.size() - 1))]);
+        if (cb.takesInt)
+            line += " " + std::to_string(kHostInts[static_cast<std::size_t>(random_.range(0, kHostInts.size() - 1))]);
         return {Step::Kind::Line, line, 0};
     }
     if (r < 0.95) return {Step::Kind::Line, "sleep -" + secondsText(static_cast<double>(random_.range(1, 3600))), 0};
@@ -126,10 +146,20 @@ Step Monkey::next(const GameView& view) {
     const MonkeyWeights& w = weights_;
     const bool typing = view.textFieldAttached;
     const bool targets = !view.targets.empty();
-    const std::array<double, 14> weights = {
-        targets ? w.pressTarget : 0, w.tapAnywhere, w.drag, w.touchPhase, w.keyBack,
-        typing ? w.type : 0, typing ? w.erase : 0, w.shortWait, w.longWait, w.host,
-        w.background, w.sleepForward, w.sleepBack, w.kill};
+    const std::array<double, 14> weights = {targets ? w.pressTarget : 0,
+                                            w.tapAnywhere,
+                                            w.drag,
+                                            w.touchPhase,
+                                            w.keyBack,
+                                            typing ? w.type : 0,
+                                            typing ? w.erase : 0,
+                                            w.shortWait,
+                                            w.longWait,
+                                            w.host,
+                                            w.background,
+                                            w.sleepForward,
+                                            w.sleepBack,
+                                            w.kill};
     double total = 0;
     for (double x : weights) total += x;
     double r = random_.unit() * total;
@@ -139,13 +169,15 @@ Step Monkey::next(const GameView& view) {
     switch (pick) {
         case 0: {
             const Target& t = view.targets[static_cast<std::size_t>(random_.range(0, view.targets.size() - 1))];
-            if (!t.press.empty() && random_.chance(0.7)) return {Step::Kind::Line, "press " + quoted(t.press), 1.0 / 120};
+            if (!t.press.empty() && random_.chance(0.7))
+                return {Step::Kind::Line, "press " + quoted(t.press), 1.0 / 120};
             // Not quite the centre, as a finger would.
             qe::Vec2 p{static_cast<float>(std::round((t.centre.x + random_.range(-6, 6)) * 10) / 10),
                        static_cast<float>(std::round((t.centre.y + random_.range(-6, 6)) * 10) / 10)};
             return {Step::Kind::Line, "tap " + point(p), 1.0 / 120};
         }
-        case 1: return {Step::Kind::Line, "tap " + point(anywhere()), 1.0 / 120};
+        case 1:
+            return {Step::Kind::Line, "tap " + point(anywhere()), 1.0 / 120};
         case 2: {
             double seconds = static_cast<double>(random_.range(1, 150)) / 100.0;
             qe::Vec2 from = anywhere();
@@ -162,9 +194,12 @@ Step Monkey::next(const GameView& view) {
             if (name == "up") fingerDown_ = false;
             return {Step::Kind::Line, "touch " + name + " " + point(anywhere()), 1.0 / 120};
         }
-        case 4: return {Step::Kind::Line, "key back", 1.0 / 120};
-        case 5: return {Step::Kind::Line, "type " + quoted(typedText()), 0.1};
-        case 6: return {Step::Kind::Line, "erase", 1.0 / 120};
+        case 4:
+            return {Step::Kind::Line, "key back", 1.0 / 120};
+        case 5:
+            return {Step::Kind::Line, "type " + quoted(typedText()), 0.1};
+        case 6:
+            return {Step::Kind::Line, "erase", 1.0 / 120};
         case 7: {
             double s = static_cast<double>(random_.range(1, 300)) / 100.0;
             return {Step::Kind::Line, "wait " + secondsText(s), s};
@@ -179,12 +214,14 @@ Step Monkey::next(const GameView& view) {
             const HostCallback& cb = table[static_cast<std::size_t>(random_.range(0, table.size() - 1))];
             std::string line = "host " + std::string(cb.name);
             if (cb.takesInt)
-                line += " " + std::to_string(random_.chance(0.8)
-                                                 ? kHostInts[static_cast<std::size_t>(random_.range(0, kHostInts.size() - 1))]
-                                                 : static_cast<int>(random_.range(INT_MIN, INT_MAX)));
+                line += " " +
+                        std::to_string(random_.chance(0.8)
+                                           ? kHostInts[static_cast<std::size_t>(random_.range(0, kHostInts.size() - 1))]
+                                           : static_cast<int>(random_.range(INT_MIN, INT_MAX)));
             return {Step::Kind::Line, line, 0};
         }
-        case 10: return {Step::Kind::Line, "background", 0};
+        case 10:
+            return {Step::Kind::Line, "background", 0};
         case 11: {
             // Mostly minutes and hours, sometimes days: a game left closed over a weekend.
             double s = random_.chance(0.8) ? static_cast<double>(random_.range(1, 4 * 3600))
@@ -197,7 +234,8 @@ Step Monkey::next(const GameView& view) {
                                            : static_cast<double>(random_.range(3600, 2 * 86400));
             return {Step::Kind::Line, "sleep -" + secondsText(s), 0};
         }
-        default: return {Step::Kind::Kill, "quit", 0};
+        default:
+            return {Step::Kind::Kill, "quit", 0};
     }
 }
 

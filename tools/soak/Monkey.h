@@ -39,7 +39,7 @@ struct Target {
 };
 
 struct GameView {
-    bool background = false;        // the system has sent the game away
+    bool background = false;         // the system has sent the game away
     bool textFieldAttached = false;  // typed text goes somewhere
     std::vector<Target> targets;     // front to back does not matter
 };
@@ -48,7 +48,7 @@ struct GameView {
 struct Step {
     enum class Kind { Line, Kill };
     Kind kind = Kind::Line;
-    std::string line;  // the script line (for Kill: "quit", which a reproduction uses)
+    std::string line;        // the script line (for Kill: "quit", which a reproduction uses)
     double gameSeconds = 0;  // frames this step runs for, roughly (waits and drags)
 };
 

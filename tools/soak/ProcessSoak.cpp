@@ -11,11 +11,10 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <thread>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Clock.h"
 #include "engine/store/SettingsStore.h"
@@ -42,7 +41,8 @@ std::string tail(const fs::path& file, std::size_t lines) {
     std::vector<std::string> all;
     for (std::string line; std::getline(in, line);) all.push_back(line);
     std::string out;
-    for (std::size_t i = all.size() > lines ? all.size() - lines : 0; i < all.size(); ++i) out += "    " + all[i] + "\n";
+    for (std::size_t i = all.size() > lines ? all.size() - lines : 0; i < all.size(); ++i)
+        out += "    " + all[i] + "\n";
     return out;
 }
 
@@ -53,8 +53,14 @@ public:
         int in[2], out[2];
         if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
         const std::string program = o.simulator.string();
-        std::vector<std::string> args = {program,         "--data", o.dataDirectory.string(), "--time",
-                                         localTimeText(life.start), "--seed", std::to_string(life.seed), "-"};
+        std::vector<std::string> args = {program,
+                                         "--data",
+                                         o.dataDirectory.string(),
+                                         "--time",
+                                         localTimeText(life.start),
+                                         "--seed",
+                                         std::to_string(life.seed),
+                                         "-"};
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -107,7 +113,8 @@ public:
                 buffer_.erase(0, eol + 1);
                 return line;
             }
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) {
                 hung = true;
                 return std::nullopt;
@@ -224,7 +231,9 @@ ProcessSoakResult runProcessSoak(const ProcessSoakOptions& options) {
                 if (lost) ++result.valuesLost;
                 if (lost && result.ok)
                     fail("after the kill of process " + std::to_string(lifeNumber) + ", \"" + key + "\" " +
-                         (it == disk.end() ? "is lost" : exact ? "differs from what it stored" : "does not decipher"));
+                         (it == disk.end() ? "is lost"
+                          : exact          ? "differs from what it stored"
+                                           : "does not decipher"));
             }
             if (!result.ok) break;
             if (auto problem = checkStoredValues(onDisk, false)) {
@@ -296,7 +305,8 @@ ProcessSoakResult runProcessSoak(const ProcessSoakOptions& options) {
             if (!background && child.send("dump tree")) {
                 std::optional<std::string> tree = child.readLine(options.answerTimeout, hung);
                 if (!tree) {
-                    fail(hung ? "the game stopped answering (hung) at \"dump tree\"" : "the game ended at \"dump tree\"");
+                    fail(hung ? "the game stopped answering (hung) at \"dump tree\""
+                              : "the game ended at \"dump tree\"");
                     break;
                 }
                 Json j = Json::parse(*tree, nullptr, false);

@@ -18,12 +18,12 @@ namespace quillo::soak {
 
 struct ProcessSoakOptions {
     std::uint64_t seed = 1;
-    int lives = 20;              // processes started
-    int maxStepsPerLife = 200;   // a life that the monkey does not end is killed after this many
+    int lives = 20;                       // processes started
+    int maxStepsPerLife = 200;            // a life that the monkey does not end is killed after this many
     std::filesystem::path simulator;      // quillo-sim
     std::filesystem::path dataDirectory;  // required
-    std::time_t startTime = 0;  // 0: 2026-06-01 09:00 local time
-    double answerTimeout = 120;  // seconds a dump may take before the game counts as hung
+    std::time_t startTime = 0;            // 0: 2026-06-01 09:00 local time
+    double answerTimeout = 120;           // seconds a dump may take before the game counts as hung
 };
 
 struct ProcessSoakResult {
@@ -31,10 +31,10 @@ struct ProcessSoakResult {
     std::string failure;
     std::vector<Life> lives;  // the scripts as sent; a kill in the middle of a line is a comment after it
     std::uint64_t steps = 0;
-    std::uint64_t idleKills = 0;    // killed while waiting for a command
-    std::uint64_t busyKills = 0;    // killed while running a command
-    std::uint64_t launchKills = 0;  // killed during the launch sequence
-    std::uint64_t quits = 0;        // ended by the script's quit
+    std::uint64_t idleKills = 0;       // killed while waiting for a command
+    std::uint64_t busyKills = 0;       // killed while running a command
+    std::uint64_t launchKills = 0;     // killed during the launch sequence
+    std::uint64_t quits = 0;           // ended by the script's quit
     std::uint64_t valuesCompared = 0;  // stored values compared after kills
     std::uint64_t valuesLost = 0;      // of those, lost or changed where they must not be
     std::uint64_t valuesChecked = 0;   // stored values checked in the dumps

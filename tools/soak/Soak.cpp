@@ -1,5 +1,7 @@
 #include "tools/soak/Soak.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -8,7 +10,6 @@
 #include <optional>
 #include <sstream>
 #include <system_error>
-#include <unistd.h>
 
 #include "engine/app/Application.h"
 #include "engine/app/ApplicationFactory.h"
@@ -270,12 +271,15 @@ SoakResult runSoak(const SoakOptions& options) {
             const std::uint64_t framesBefore = backend.frameCount();
             sim::Outcome outcome = simulator->execute(command);
             const std::uint64_t frames = simulator->backend().frameCount() - framesBefore;
-            const double frameSeconds = static_cast<double>(frames) * qe::Director::getInstance().getAnimationInterval();
+            const double frameSeconds =
+                static_cast<double>(frames) * qe::Director::getInstance().getAnimationInterval();
             const double away = simulator->backend().clock().preciseNow() - clockBefore - frameSeconds;
             result.frames += frames;
             result.gameSeconds += frameSeconds;
-            if (away > 0) result.sleptSeconds += away;
-            else result.sleptBackSeconds -= away;
+            if (away > 0)
+                result.sleptSeconds += away;
+            else
+                result.sleptBackSeconds -= away;
 
             if (!outcome.ok) {
                 fail("the simulator refused \"" + line + "\": " + outcome.error);
@@ -350,7 +354,8 @@ std::string reproductionScript(const SoakResult& result, const SoakOptions& opti
           << " - <<'QUILLO_EOF'" << (last ? "" : " || exit $?") << "\n";
         for (const std::string& line : life.lines) s << line << "\n";
         // After a `quit` nothing more runs in that process; the state is the data directory's.
-        if (last && !result.ok && !(life.lines.size() > 0 && life.lines.back() == "quit")) s << "dump store\ndump tree\n";
+        if (last && !result.ok && !(life.lines.size() > 0 && life.lines.back() == "quit"))
+            s << "dump store\ndump tree\n";
         s << "QUILLO_EOF\n";
     }
     return s.str();

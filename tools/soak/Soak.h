@@ -27,7 +27,7 @@ namespace quillo::soak {
 
 struct SoakOptions {
     std::uint64_t seed = 1;
-    double gameHours = 3.0;           // stop once this much game time has run as frames
+    double gameHours = 3.0;            // stop once this much game time has run as frames
     std::uint64_t maxSteps = 1000000;  // or after this many steps
     // Where the lives keep their store; empty: a fresh temporary directory, removed at the end.
     std::filesystem::path dataDirectory;
@@ -43,23 +43,23 @@ struct SoakOptions {
 
 // One process of the game.
 struct Life {
-    std::uint64_t seed = 0;      // quillo-sim --seed
-    std::time_t start = 0;       // quillo-sim --time
+    std::uint64_t seed = 0;          // quillo-sim --seed
+    std::time_t start = 0;           // quillo-sim --time
     std::vector<std::string> lines;  // the script, `launch` first
 };
 
 struct SoakResult {
     bool ok = true;
-    std::string failure;        // what broke, when !ok
-    std::vector<Life> lives;    // every life so far; the failure is after the last line of the last
-    std::uint64_t steps = 0;    // script lines run, launches included
+    std::string failure;      // what broke, when !ok
+    std::vector<Life> lives;  // every life so far; the failure is after the last line of the last
+    std::uint64_t steps = 0;  // script lines run, launches included
     std::uint64_t frames = 0;
-    double gameSeconds = 0;     // game time run as frames
-    double sleptSeconds = 0;    // wall clock moved forward without frames (sleep, time in background)
+    double gameSeconds = 0;       // game time run as frames
+    double sleptSeconds = 0;      // wall clock moved forward without frames (sleep, time in background)
     double sleptBackSeconds = 0;  // wall clock set back
     std::uint64_t kills = 0;
-    std::uint64_t storeChecks = 0;  // stored values checked, all steps together
-    std::uint64_t unknownKeys = 0;  // stored keys outside the key catalogue, last check
+    std::uint64_t storeChecks = 0;                  // stored values checked, all steps together
+    std::uint64_t unknownKeys = 0;                  // stored keys outside the key catalogue, last check
     std::map<std::string, std::uint64_t> commands;  // steps by command
     // Steps by what was on the screen after them: the running scene's class, and the class of each
     // of its direct children that is a screen of its own (a dialog layer), as "Scene/Dialog".

@@ -2,7 +2,8 @@
 // host callbacks, clock jumps and kills, checking the game's invariants after every step. See the
 // README's "Reliability" section.
 //
-//   quillo-soak [--seed N | --seeds A-B] [--hours H] [--steps N] [--processes N] [--sim PATH] [--out DIR] [--quiet] [--verbose]
+//   quillo-soak [--seed N | --seeds A-B] [--hours H] [--steps N] [--processes N] [--sim PATH] [--out DIR] [--quiet]
+//   [--verbose]
 //
 // Each seed runs in a child process, so that even a crash of the game leaves this process to print
 // the script that reproduces it. Exit status: 0 when every seed passed, 1 when one failed, 2 for bad
@@ -11,9 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <chrono>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,7 +35,8 @@ using namespace quillo::soak;
 namespace {
 
 void usage(std::ostream& to) {
-    to << "usage: quillo-soak [--seed N | --seeds A-B] [--hours H] [--steps N] [--processes N] [--sim PATH] [--out DIR] [--quiet] [--verbose]\n"
+    to << "usage: quillo-soak [--seed N | --seeds A-B] [--hours H] [--steps N] [--processes N] [--sim PATH] [--out "
+          "DIR] [--quiet] [--verbose]\n"
           "  --seed N      the seed of the run (default 1)\n"
           "  --seeds A-B   one run for each seed from A to B\n"
           "  --hours H     game time each run plays as frames (default 3)\n"
@@ -85,8 +87,8 @@ void writeFigures(const fs::path& file, const SoakResult& r, double realSeconds)
 bool readFigures(const fs::path& file, Figures& f) {
     std::ifstream in(file);
     int ok = 0;
-    if (!(in >> ok >> f.steps >> f.frames >> f.lives >> f.kills >> f.checks >> f.warnings >> f.errors >> f.gameSeconds >>
-          f.slept >> f.sleptBack >> f.realSeconds))
+    if (!(in >> ok >> f.steps >> f.frames >> f.lives >> f.kills >> f.checks >> f.warnings >> f.errors >>
+          f.gameSeconds >> f.slept >> f.sleptBack >> f.realSeconds))
         return false;
     f.ok = ok == 1;
     return true;
@@ -129,11 +131,13 @@ int main(int argc, char** argv) {
             std::string v = value();
             char* end = nullptr;
             hours = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end != '\0' || !(hours >= 0) || hours > 1e6) return usageError("--hours needs a number of hours");
+            if (v.empty() || *end != '\0' || !(hours >= 0) || hours > 1e6)
+                return usageError("--hours needs a number of hours");
         } else if (arg == "--steps") {
             if (!parseUnsigned(value(), steps)) return usageError("--steps needs a whole number");
         } else if (arg == "--processes") {
-            if (!parseUnsigned(value(), processes) || processes > 100000) return usageError("--processes needs a whole number");
+            if (!parseUnsigned(value(), processes) || processes > 100000)
+                return usageError("--processes needs a whole number");
         } else if (arg == "--sim") {
             simulator = value();
             if (simulator.empty()) return usageError("--sim needs a path");
@@ -190,8 +194,9 @@ int main(int argc, char** argv) {
                 for (const auto& [name, n] : result.commands) std::cout << " " << name << " " << n << ";";
                 std::cout << "\nseed " << seed << " steps by screen:";
                 for (const auto& [name, n] : result.screens) std::cout << " " << name << " " << n << ";";
-                std::cout << "\nseed " << seed << " touchable widgets on the screen, summed over the steps: "
-                          << result.targetsSeen << " (" << result.targetsNamed << " pressable by name)\n";
+                std::cout << "\nseed " << seed
+                          << " touchable widgets on the screen, summed over the steps: " << result.targetsSeen << " ("
+                          << result.targetsNamed << " pressable by name)\n";
             }
             if (!result.ok && !result.lastLogLines.empty()) {
                 std::cerr << "quillo-soak: the game's last log lines:\n";
@@ -220,13 +225,14 @@ int main(int argc, char** argv) {
             total.slept += figures.slept;
             total.sleptBack += figures.sleptBack;
             total.realSeconds += figures.realSeconds;
-            std::printf("seed %llu: %s; %.2f game hours (%llu frames), %llu steps, %llu lives (%llu kills), clock "
-                        "moved %.1f h forward and %.1f h back without frames, %llu stored values checked, %.1f s\n",
-                        static_cast<unsigned long long>(seed), passed ? "passed" : "FAILED", figures.gameSeconds / 3600,
-                        static_cast<unsigned long long>(figures.frames), static_cast<unsigned long long>(figures.steps),
-                        static_cast<unsigned long long>(figures.lives), static_cast<unsigned long long>(figures.kills),
-                        figures.slept / 3600, figures.sleptBack / 3600, static_cast<unsigned long long>(figures.checks),
-                        figures.realSeconds);
+            std::printf(
+                "seed %llu: %s; %.2f game hours (%llu frames), %llu steps, %llu lives (%llu kills), clock "
+                "moved %.1f h forward and %.1f h back without frames, %llu stored values checked, %.1f s\n",
+                static_cast<unsigned long long>(seed), passed ? "passed" : "FAILED", figures.gameSeconds / 3600,
+                static_cast<unsigned long long>(figures.frames), static_cast<unsigned long long>(figures.steps),
+                static_cast<unsigned long long>(figures.lives), static_cast<unsigned long long>(figures.kills),
+                figures.slept / 3600, figures.sleptBack / 3600, static_cast<unsigned long long>(figures.checks),
+                figures.realSeconds);
         }
         if (passed && processes > 0) {
             ProcessSoakOptions p;
@@ -239,13 +245,14 @@ int main(int argc, char** argv) {
             total.processKills += r.idleKills + r.busyKills + r.launchKills;
             total.compared += r.valuesCompared;
             total.lost += r.valuesLost;
-            std::printf("seed %llu processes: %s; %zu processes, %llu steps, killed %llu idle, %llu mid-command and %llu "
-                        "mid-launch, %llu quits; %llu stored values compared after kills, %llu lost\n",
-                        static_cast<unsigned long long>(seed), r.ok ? "passed" : "FAILED", r.lives.size(),
-                        static_cast<unsigned long long>(r.steps), static_cast<unsigned long long>(r.idleKills),
-                        static_cast<unsigned long long>(r.busyKills), static_cast<unsigned long long>(r.launchKills),
-                        static_cast<unsigned long long>(r.quits), static_cast<unsigned long long>(r.valuesCompared),
-                        static_cast<unsigned long long>(r.valuesLost));
+            std::printf(
+                "seed %llu processes: %s; %zu processes, %llu steps, killed %llu idle, %llu mid-command and %llu "
+                "mid-launch, %llu quits; %llu stored values compared after kills, %llu lost\n",
+                static_cast<unsigned long long>(seed), r.ok ? "passed" : "FAILED", r.lives.size(),
+                static_cast<unsigned long long>(r.steps), static_cast<unsigned long long>(r.idleKills),
+                static_cast<unsigned long long>(r.busyKills), static_cast<unsigned long long>(r.launchKills),
+                static_cast<unsigned long long>(r.quits), static_cast<unsigned long long>(r.valuesCompared),
+                static_cast<unsigned long long>(r.valuesLost));
             if (!r.ok) {
                 ++failures;
                 SoakResult replay;
@@ -288,20 +295,22 @@ int main(int argc, char** argv) {
     }
 
     if (last > first) {
-        std::printf("all %llu seeds: %s; %.2f game hours (%llu frames), %llu steps, %llu lives (%llu kills), clock "
-                    "moved %.1f h forward and %.1f h back, %llu stored values checked, %.1f s\n",
-                    static_cast<unsigned long long>(last - first + 1),
-                    failures ? (std::to_string(failures) + " FAILED").c_str() : "passed", total.gameSeconds / 3600,
-                    static_cast<unsigned long long>(total.frames), static_cast<unsigned long long>(total.steps),
-                    static_cast<unsigned long long>(total.lives), static_cast<unsigned long long>(total.kills),
-                    total.slept / 3600, total.sleptBack / 3600, static_cast<unsigned long long>(total.checks),
-                    total.realSeconds);
+        std::printf(
+            "all %llu seeds: %s; %.2f game hours (%llu frames), %llu steps, %llu lives (%llu kills), clock "
+            "moved %.1f h forward and %.1f h back, %llu stored values checked, %.1f s\n",
+            static_cast<unsigned long long>(last - first + 1),
+            failures ? (std::to_string(failures) + " FAILED").c_str() : "passed", total.gameSeconds / 3600,
+            static_cast<unsigned long long>(total.frames), static_cast<unsigned long long>(total.steps),
+            static_cast<unsigned long long>(total.lives), static_cast<unsigned long long>(total.kills),
+            total.slept / 3600, total.sleptBack / 3600, static_cast<unsigned long long>(total.checks),
+            total.realSeconds);
         if (processes > 0)
-            std::printf("all %llu seeds, processes: %llu processes, %llu killed, %llu stored values compared after "
-                        "kills, %llu lost\n",
-                        static_cast<unsigned long long>(last - first + 1), static_cast<unsigned long long>(total.processes),
-                        static_cast<unsigned long long>(total.processKills), static_cast<unsigned long long>(total.compared),
-                        static_cast<unsigned long long>(total.lost));
+            std::printf(
+                "all %llu seeds, processes: %llu processes, %llu killed, %llu stored values compared after "
+                "kills, %llu lost\n",
+                static_cast<unsigned long long>(last - first + 1), static_cast<unsigned long long>(total.processes),
+                static_cast<unsigned long long>(total.processKills), static_cast<unsigned long long>(total.compared),
+                static_cast<unsigned long long>(total.lost));
     }
     return failures ? 1 : 0;
 }

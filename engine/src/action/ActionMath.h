@@ -12,8 +12,6 @@ namespace qe::action_detail {
 inline float lerp(float a, float b, float t) { return a * (1.0f - t) + b * t; }
 
 // Rounded and held to 0..255: an ease may overshoot the end value.
-inline std::uint8_t toByte(float value) {
-    return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
-}
+inline std::uint8_t toByte(float value) { return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L)); }
 
 }  // namespace qe::action_detail

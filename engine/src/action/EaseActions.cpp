@@ -150,7 +150,8 @@ void ActionEase::update(float t) {
     if (target_) inner_->update(ease(t));
 }
 
-EaseRateAction::EaseRateAction(ActionInterval* inner, float rate) : ActionEase(inner), rate_(usableRate(rate, "Ease")) {}
+EaseRateAction::EaseRateAction(ActionInterval* inner, float rate)
+    : ActionEase(inner), rate_(usableRate(rate, "Ease")) {}
 
 EaseElastic::EaseElastic(ActionInterval* inner, float period)
     : ActionEase(inner), period_(usablePeriod(period, "EaseElastic")) {}

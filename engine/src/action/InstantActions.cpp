@@ -8,9 +8,7 @@ namespace qe {
 
 // --- CallFunc / CallFuncN -------------------------------------------------------------------------
 
-CallFunc* CallFunc::create(std::function<void()> function) {
-    return makeAutoreleased<CallFunc>(std::move(function));
-}
+CallFunc* CallFunc::create(std::function<void()> function) { return makeAutoreleased<CallFunc>(std::move(function)); }
 
 CallFunc* CallFunc::clone() const { return create(function_); }
 

@@ -47,9 +47,7 @@ void MoveBy::update(float t) {
 
 MoveTo::MoveTo(float duration, const Vec2& position) : MoveBy(duration, Vec2{}), endPosition_(position) {}
 
-MoveTo* MoveTo::create(float duration, const Vec2& position) {
-    return makeAutoreleased<MoveTo>(duration, position);
-}
+MoveTo* MoveTo::create(float duration, const Vec2& position) { return makeAutoreleased<MoveTo>(duration, position); }
 
 MoveTo* MoveTo::clone() const { return create(duration_, endPosition_); }
 

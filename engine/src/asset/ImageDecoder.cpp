@@ -29,7 +29,8 @@ std::optional<DecodedImage> decodeImageFile(const std::string& path, std::string
         return std::nullopt;
     }
     if (loaded->w <= 0 || loaded->h <= 0 || loaded->w > kMaxSide || loaded->h > kMaxSide) {
-        if (error) *error = "picture size " + std::to_string(loaded->w) + "x" + std::to_string(loaded->h) + " out of range";
+        if (error)
+            *error = "picture size " + std::to_string(loaded->w) + "x" + std::to_string(loaded->h) + " out of range";
         SDL_FreeSurface(loaded);
         return std::nullopt;
     }
@@ -66,9 +67,9 @@ bool writeWith(const DecodedImage& image, std::string* error, Save save) {
     }
     initImageLibrary();
     // SDL only reads the pixels here; the cast drops const for its C interface.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(image.rgba.data()), image.width, image.height, 32, image.width * 4,
-        SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width, image.height, 32,
+                                           image.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         if (error) *error = SDL_GetError();
         return false;

@@ -76,11 +76,11 @@ std::optional<ParsedFrame> parseFrame(const std::string& name, const PlistValue&
         case 0: {
             for (const char* key : {"x", "y", "width", "height"})
                 if (!need(key)) return std::nullopt;
-            frame.rect = Rect{static_cast<float>(entry["x"].asReal()), static_cast<float>(entry["y"].asReal()),
-                              static_cast<float>(entry["width"].asReal()),
-                              static_cast<float>(entry["height"].asReal())};
-            frame.offset = Vec2{static_cast<float>(entry["offsetX"].asReal()),
-                                static_cast<float>(entry["offsetY"].asReal())};
+            frame.rect =
+                Rect{static_cast<float>(entry["x"].asReal()), static_cast<float>(entry["y"].asReal()),
+                     static_cast<float>(entry["width"].asReal()), static_cast<float>(entry["height"].asReal())};
+            frame.offset =
+                Vec2{static_cast<float>(entry["offsetX"].asReal()), static_cast<float>(entry["offsetY"].asReal())};
             frame.originalSize = Size{std::fabs(static_cast<float>(entry["originalWidth"].asReal())),
                                       std::fabs(static_cast<float>(entry["originalHeight"].asReal()))};
             break;

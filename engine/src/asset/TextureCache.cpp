@@ -105,8 +105,7 @@ struct TextureCache::Impl {
     }
 
     Texture2D* insert(const std::string& key, DecodedImage image) {
-        Texture2D* texture =
-            Texture2D::createWithPixels(key, image.width, image.height, std::move(image.rgba));
+        Texture2D* texture = Texture2D::createWithPixels(key, image.width, image.height, std::move(image.rgba));
         textures.insert_or_assign(key, RefPtr<Texture2D>(texture));
         return texture;
     }

@@ -12,16 +12,26 @@ namespace qe {
 const char* audioRecordKindName(AudioRecord::Kind kind) {
     using Kind = AudioRecord::Kind;
     switch (kind) {
-        case Kind::PreloadEffect: return "preload";
-        case Kind::PlayEffect: return "play";
-        case Kind::StopEffect: return "stop";
-        case Kind::StopAllEffects: return "stopAll";
-        case Kind::PlayMusic: return "music";
-        case Kind::StopMusic: return "stopMusic";
-        case Kind::PauseMusic: return "pauseMusic";
-        case Kind::ResumeMusic: return "resumeMusic";
-        case Kind::EffectsVolume: return "effectsVolume";
-        case Kind::MusicVolume: return "musicVolume";
+        case Kind::PreloadEffect:
+            return "preload";
+        case Kind::PlayEffect:
+            return "play";
+        case Kind::StopEffect:
+            return "stop";
+        case Kind::StopAllEffects:
+            return "stopAll";
+        case Kind::PlayMusic:
+            return "music";
+        case Kind::StopMusic:
+            return "stopMusic";
+        case Kind::PauseMusic:
+            return "pauseMusic";
+        case Kind::ResumeMusic:
+            return "resumeMusic";
+        case Kind::EffectsVolume:
+            return "effectsVolume";
+        case Kind::MusicVolume:
+            return "musicVolume";
     }
     return "?";
 }

@@ -12,14 +12,30 @@ void InputQueue::deliver() {
     EventDispatcher& events = Director::getInstance().getEventDispatcher();
     for (const Input& in : batch) {
         switch (in.kind) {
-            case Kind::TouchDown: events.touchBegan(in.id, in.point); break;
-            case Kind::TouchMove: events.touchMoved(in.id, in.point); break;
-            case Kind::TouchUp: events.touchEnded(in.id, in.point); break;
-            case Kind::TouchCancel: events.touchCancelled(in.id, in.point); break;
-            case Kind::KeyPress: events.keyPressed(in.key); break;
-            case Kind::KeyRelease: events.keyReleased(in.key); break;
-            case Kind::Text: ImeDispatcher::shared().insertText(in.text); break;
-            case Kind::DeleteBackward: ImeDispatcher::shared().deleteBackward(); break;
+            case Kind::TouchDown:
+                events.touchBegan(in.id, in.point);
+                break;
+            case Kind::TouchMove:
+                events.touchMoved(in.id, in.point);
+                break;
+            case Kind::TouchUp:
+                events.touchEnded(in.id, in.point);
+                break;
+            case Kind::TouchCancel:
+                events.touchCancelled(in.id, in.point);
+                break;
+            case Kind::KeyPress:
+                events.keyPressed(in.key);
+                break;
+            case Kind::KeyRelease:
+                events.keyReleased(in.key);
+                break;
+            case Kind::Text:
+                ImeDispatcher::shared().insertText(in.text);
+                break;
+            case Kind::DeleteBackward:
+                ImeDispatcher::shared().deleteBackward();
+                break;
         }
     }
 }

@@ -12,9 +12,7 @@ std::shared_ptr<Clock>& slot() {
 
 }  // namespace
 
-std::time_t SystemClock::now() const {
-    return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-}
+std::time_t SystemClock::now() const { return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()); }
 
 std::tm Clock::toLocal(std::time_t t) {
     std::tm out{};

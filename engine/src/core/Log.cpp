@@ -30,10 +30,14 @@ bool& debugEnabled() {
 
 const char* levelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -63,16 +67,15 @@ void logLine(LogLevel level, std::string_view message) {
         sink(level, message);
         return;
     }
-    std::fprintf(stderr, "[quillo %s] %.*s\n", levelName(level), static_cast<int>(message.size()),
-                 message.data());
+    std::fprintf(stderr, "[quillo %s] %.*s\n", levelName(level), static_cast<int>(message.size()), message.data());
 }
 
-#define QE_DEFINE_LOG(name, level)          \
-    void name(const char* format, ...) {    \
-        va_list args;                       \
-        va_start(args, format);             \
-        vlog(level, format, args);          \
-        va_end(args);                       \
+#define QE_DEFINE_LOG(name, level)       \
+    void name(const char* format, ...) { \
+        va_list args;                    \
+        va_start(args, format);          \
+        vlog(level, format, args);       \
+        va_end(args);                    \
     }
 QE_DEFINE_LOG(logDebug, LogLevel::Debug)
 QE_DEFINE_LOG(logInfo, LogLevel::Info)

@@ -29,8 +29,8 @@ using scene_detail::drawsBefore;
 // Walks the tree under `node` in drawing order (children with negative z, the node, the other
 // children) and numbers each node found in `index`, from `counter` up. Returns false once every
 // node of `index` is numbered, to stop the walk early.
-bool numberInDrawingOrder(const Node* node, std::unordered_map<const Node*, std::size_t>& index,
-                          std::size_t& counter, std::size_t& left) {
+bool numberInDrawingOrder(const Node* node, std::unordered_map<const Node*, std::size_t>& index, std::size_t& counter,
+                          std::size_t& left) {
     auto visitSelf = [&] {
         if (auto it = index.find(node); it != index.end()) {
             it->second = counter++;

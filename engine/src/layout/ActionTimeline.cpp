@@ -38,9 +38,17 @@ constexpr std::array<EaseEntry, 12> kEases{{
     {"sineOut", easing::sineOut},
     {"sineInOut", easing::sineInOut},
     // Overshoots by about 10 % before settling.
-    {"backOut", [](float t) { constexpr float c1 = 1.70158f, c3 = c1 + 1; float u = t - 1; return 1 + c3 * u * u * u + c1 * u * u; }},
+    {"backOut",
+     [](float t) {
+         constexpr float c1 = 1.70158f, c3 = c1 + 1;
+         float u = t - 1;
+         return 1 + c3 * u * u * u + c1 * u * u;
+     }},
     {"bounceOut", easing::bounceOut},
-    {"elasticOut", [](float t) { return t <= 0 ? 0.0f : t >= 1 ? 1.0f : std::pow(2.0f, -10 * t) * std::sin((10 * t - 0.75f) * 2 * kPi / 3) + 1; }},
+    {"elasticOut",
+     [](float t) {
+         return t <= 0 ? 0.0f : t >= 1 ? 1.0f : std::pow(2.0f, -10 * t) * std::sin((10 * t - 0.75f) * 2 * kPi / 3) + 1;
+     }},
 }};
 
 // The node a track names under `root`: a path of child names ("" is the root itself); a single
@@ -196,32 +204,43 @@ void ActionTimeline::apply(double frame) {
         const TimelineKey* next = (after == keys.begin() || after == keys.end()) ? nullptr : &*after;
         float t = 0;
         if (next && next->frame > a.frame)
-            t = timelineEase(a.ease, static_cast<float>(std::clamp((frame - a.frame) / (next->frame - a.frame), 0.0, 1.0)));
+            t = timelineEase(a.ease,
+                             static_cast<float>(std::clamp((frame - a.frame) / (next->frame - a.frame), 0.0, 1.0)));
         const TimelineKey& to = next ? *next : a;
         Node* node = b.node.get();
         switch (b.track->property) {
-            case TimelineProperty::Position: node->setPosition(Vec2::lerp(a.pair, to.pair, t)); break;
+            case TimelineProperty::Position:
+                node->setPosition(Vec2::lerp(a.pair, to.pair, t));
+                break;
             case TimelineProperty::Scale: {
                 Vec2 s = Vec2::lerp(a.pair, to.pair, t);
                 node->setScale(s.x, s.y);
                 break;
             }
-            case TimelineProperty::Rotation: node->setRotation(a.number + (to.number - a.number) * t); break;
+            case TimelineProperty::Rotation:
+                node->setRotation(a.number + (to.number - a.number) * t);
+                break;
             case TimelineProperty::Skew: {
                 Vec2 k = Vec2::lerp(a.pair, to.pair, t);
                 node->setSkewX(k.x);
                 node->setSkewY(k.y);
                 break;
             }
-            case TimelineProperty::Anchor: node->setAnchorPoint(Vec2::lerp(a.pair, to.pair, t)); break;
-            case TimelineProperty::Opacity: node->setOpacity(toByte(a.number + (to.number - a.number) * t)); break;
+            case TimelineProperty::Anchor:
+                node->setAnchorPoint(Vec2::lerp(a.pair, to.pair, t));
+                break;
+            case TimelineProperty::Opacity:
+                node->setOpacity(toByte(a.number + (to.number - a.number) * t));
+                break;
             case TimelineProperty::Color: {
                 auto mix = [t](std::uint8_t x, std::uint8_t y) { return toByte(x + (static_cast<float>(y) - x) * t); };
                 node->setColor({mix(a.color.r, to.color.r), mix(a.color.g, to.color.g), mix(a.color.b, to.color.b)});
                 break;
             }
             // Values that cannot be in between hold until the next key.
-            case TimelineProperty::Visible: node->setVisible(a.flag); break;
+            case TimelineProperty::Visible:
+                node->setVisible(a.flag);
+                break;
             case TimelineProperty::Picture:
                 // Only a change looks the picture up (a missing one would log every frame).
                 if (a.text != b.lastPicture) {
@@ -229,8 +248,11 @@ void ActionTimeline::apply(double frame) {
                     setPicture(node, a.text);
                 }
                 break;
-            case TimelineProperty::ZOrder: node->setLocalZOrder(static_cast<int>(a.number)); break;
-            case TimelineProperty::Event: break;
+            case TimelineProperty::ZOrder:
+                node->setLocalZOrder(static_cast<int>(a.number));
+                break;
+            case TimelineProperty::Event:
+                break;
         }
     }
 }

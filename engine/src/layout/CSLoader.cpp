@@ -37,7 +37,8 @@ std::map<std::string, CachedFile>& fileCache() {
     return cache;
 }
 
-std::shared_ptr<const LayoutFile> parseCached(const std::string& key, std::string content, std::string_view nameForLog) {
+std::shared_ptr<const LayoutFile> parseCached(const std::string& key, std::string content,
+                                              std::string_view nameForLog) {
     auto& cache = fileCache();
     if (auto it = cache.find(key); it != cache.end() && it->second.content == content) return it->second.file;
     LayoutParseResult parsed = parseLayoutFile(content);
@@ -188,7 +189,8 @@ void applyTypeProperties(Node* node, const LayoutNodeData& d) {
     }
     if (auto* bar = dynamic_cast<ui::LoadingBar*>(node)) {
         if (d.picture) bar->loadTexture(*d.picture);
-        if (d.barFromRight) bar->setDirection(*d.barFromRight ? ui::LoadingBar::Direction::Right : ui::LoadingBar::Direction::Left);
+        if (d.barFromRight)
+            bar->setDirection(*d.barFromRight ? ui::LoadingBar::Direction::Right : ui::LoadingBar::Direction::Left);
         if (d.percent) bar->setPercent(*d.percent);
     }
 }
@@ -197,32 +199,50 @@ void applyTypeProperties(Node* node, const LayoutNodeData& d) {
 
 Node* createPlain(LayoutNodeType type) {
     switch (type) {
-        case LayoutNodeType::Node: return Node::create();
-        case LayoutNodeType::Scene: return Scene::create();
-        case LayoutNodeType::Layer: return Layer::create();
-        case LayoutNodeType::Sprite: return Sprite::create();
-        case LayoutNodeType::ImageView: return ui::ImageView::create();
-        case LayoutNodeType::Button: return ui::Button::create();
-        case LayoutNodeType::Text: return ui::Text::create();
-        case LayoutNodeType::TextField: return ui::TextField::create();
-        case LayoutNodeType::Panel: return ui::Layout::create();
-        case LayoutNodeType::ScrollView: return ui::ScrollView::create();
-        case LayoutNodeType::PageView: return ui::PageView::create();
-        case LayoutNodeType::LoadingBar: return ui::LoadingBar::create();
-        case LayoutNodeType::ProgressTimer: return ProgressTimer::create(Sprite::create());
-        case LayoutNodeType::Scale9Sprite: return Scale9Sprite::create();
-        case LayoutNodeType::LayerColor: return LayerColor::create(Color4B{255, 255, 255, 255});
-        case LayoutNodeType::LayerGradient: return LayerGradient::create();
-        case LayoutNodeType::Label: return Label::create();
-        case LayoutNodeType::ProjectNode: return Node::create();
+        case LayoutNodeType::Node:
+            return Node::create();
+        case LayoutNodeType::Scene:
+            return Scene::create();
+        case LayoutNodeType::Layer:
+            return Layer::create();
+        case LayoutNodeType::Sprite:
+            return Sprite::create();
+        case LayoutNodeType::ImageView:
+            return ui::ImageView::create();
+        case LayoutNodeType::Button:
+            return ui::Button::create();
+        case LayoutNodeType::Text:
+            return ui::Text::create();
+        case LayoutNodeType::TextField:
+            return ui::TextField::create();
+        case LayoutNodeType::Panel:
+            return ui::Layout::create();
+        case LayoutNodeType::ScrollView:
+            return ui::ScrollView::create();
+        case LayoutNodeType::PageView:
+            return ui::PageView::create();
+        case LayoutNodeType::LoadingBar:
+            return ui::LoadingBar::create();
+        case LayoutNodeType::ProgressTimer:
+            return ProgressTimer::create(Sprite::create());
+        case LayoutNodeType::Scale9Sprite:
+            return Scale9Sprite::create();
+        case LayoutNodeType::LayerColor:
+            return LayerColor::create(Color4B{255, 255, 255, 255});
+        case LayoutNodeType::LayerGradient:
+            return LayerGradient::create();
+        case LayoutNodeType::Label:
+            return Label::create();
+        case LayoutNodeType::ProjectNode:
+            return Node::create();
     }
     return Node::create();
 }
 
 struct BuildContext {
-    std::string fileName;                 // the asked-for file, for log lines
-    std::vector<std::string> fileStack;   // files being built, outermost first (loops)
-    std::vector<HandlerOwner*> owners;    // custom-class ancestors that map handlers
+    std::string fileName;                // the asked-for file, for log lines
+    std::vector<std::string> fileStack;  // files being built, outermost first (loops)
+    std::vector<HandlerOwner*> owners;   // custom-class ancestors that map handlers
 };
 
 void bindHandler(ui::Widget* widget, const LayoutNodeData& d, BuildContext& ctx) {

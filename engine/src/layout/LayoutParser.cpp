@@ -16,9 +16,9 @@ namespace {
 using json_detail::Json;
 
 constexpr std::array<const char*, 18> kTypeNames{
-    "Node",       "Scene",    "Layer",      "Sprite",        "ImageView",    "Button",
-    "Text",       "TextField", "Panel",     "ScrollView",    "PageView",     "LoadingBar",
-    "ProgressTimer", "Scale9Sprite", "LayerColor", "LayerGradient", "Label", "ProjectNode"};
+    "Node",          "Scene",        "Layer",      "Sprite",        "ImageView", "Button",
+    "Text",          "TextField",    "Panel",      "ScrollView",    "PageView",  "LoadingBar",
+    "ProgressTimer", "Scale9Sprite", "LayerColor", "LayerGradient", "Label",     "ProjectNode"};
 static_assert(kTypeNames.size() == static_cast<std::size_t>(LayoutNodeType::ProjectNode) + 1);
 
 constexpr std::array<const char*, 11> kPropertyNames{"position", "scale",   "rotation", "skew",   "anchor", "opacity",
@@ -126,7 +126,9 @@ public:
     // [r, g, b] or [r, g, b, a], each 0 to 255.
     bool colorValue(const Json& j, const std::string& where, const char* key, Color4B& out, bool allowAlpha) {
         bool shapeOk = j.is_array() && (j.size() == 3 || (allowAlpha && j.size() == 4));
-        if (!shapeOk) return fail(where, quoted(key) + (allowAlpha ? " must be [r, g, b] or [r, g, b, a]" : " must be [r, g, b]"));
+        if (!shapeOk)
+            return fail(where,
+                        quoted(key) + (allowAlpha ? " must be [r, g, b] or [r, g, b, a]" : " must be [r, g, b]"));
         std::array<long long, 4> c{255, 255, 255, 255};
         for (std::size_t i = 0; i < j.size(); ++i)
             if (!integer(j[i], where, key, 0, 255, c[i])) return false;
@@ -180,7 +182,8 @@ public:
         return optString(node, where, "text", out.text) && optString(node, where, "font", out.font) &&
                optFloat(node, where, "fontSize", out.fontSize, 0, 10000) &&
                optColor4(node, where, colorKey, out.color) && optSize(node, where, "areaSize", out.areaSize) &&
-               optEnum(node, where, "hAlign", hAligns, out.hAlign) && optEnum(node, where, "vAlign", vAligns, out.vAlign);
+               optEnum(node, where, "hAlign", hAligns, out.hAlign) &&
+               optEnum(node, where, "vAlign", vAligns, out.vAlign);
     }
 
     bool layoutRule(const Json& j, const std::string& where, ui::LayoutRule& rule) {
@@ -209,14 +212,26 @@ public:
             rule.usePercentX = rule.usePercentY = true;
             rule.positionPercent = *percentPosition;
         }
-        if (px) { rule.usePercentX = true; rule.positionPercent.x = *px; }
-        if (py) { rule.usePercentY = true; rule.positionPercent.y = *py; }
+        if (px) {
+            rule.usePercentX = true;
+            rule.positionPercent.x = *px;
+        }
+        if (py) {
+            rule.usePercentY = true;
+            rule.positionPercent.y = *py;
+        }
         if (percentSize) {
             rule.usePercentWidth = rule.usePercentHeight = true;
             rule.sizePercent = *percentSize;
         }
-        if (pw) { rule.usePercentWidth = true; rule.sizePercent.x = *pw; }
-        if (ph) { rule.usePercentHeight = true; rule.sizePercent.y = *ph; }
+        if (pw) {
+            rule.usePercentWidth = true;
+            rule.sizePercent.x = *pw;
+        }
+        if (ph) {
+            rule.usePercentHeight = true;
+            rule.sizePercent.y = *ph;
+        }
         rule.horizontalEdge = hEdge.value_or(H::None);
         rule.verticalEdge = vEdge.value_or(V::None);
         rule.leftMargin = left.value_or(0);
@@ -302,8 +317,8 @@ public:
             if (!optEnum(*it, at, "type", types, out.backgroundType) ||
                 !optColor3(*it, at, "color", out.backgroundColor) ||
                 !optColor3(*it, at, "endColor", out.backgroundEndColor) ||
-                !optByte(*it, at, "opacity", out.backgroundOpacity) || !optPair(*it, at, "vector", out.backgroundVector) ||
-                !optString(*it, at, "image", out.backgroundImage))
+                !optByte(*it, at, "opacity", out.backgroundOpacity) ||
+                !optPair(*it, at, "vector", out.backgroundVector) || !optString(*it, at, "image", out.backgroundImage))
                 return false;
         }
         if (!optBool(j, where, "clipping", out.clipping)) return false;
@@ -371,7 +386,8 @@ public:
                 return pairValue(v, where, "value", out.pair);
             case TimelineProperty::Position:
             case TimelineProperty::Skew:
-            case TimelineProperty::Anchor: return pairValue(v, where, "value", out.pair);
+            case TimelineProperty::Anchor:
+                return pairValue(v, where, "value", out.pair);
             case TimelineProperty::Rotation:
                 if (!number(v, where, "value", -kMaxCoordinate, kMaxCoordinate, d)) return false;
                 out.number = static_cast<float>(d);

@@ -32,7 +32,8 @@ void ReaderRegistry::registerReader(std::string name, NodeReader* reader) {
         unregisterReader(name);
         return;
     }
-    registerReader(std::move(name), [reader](const LayoutNodeData& data) { return reader->createNodeWithLayoutData(data); });
+    registerReader(std::move(name),
+                   [reader](const LayoutNodeData& data) { return reader->createNodeWithLayoutData(data); });
 }
 
 void ReaderRegistry::unregisterReader(std::string_view name) {

@@ -81,7 +81,8 @@ struct TextRasterizer::Impl {
         std::string path = fallback.empty() ? std::string(kBuiltInFallback) : fallback;
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) {
-            reportOnce("nofallback", "text: no fallback font at \"" + path + "\"; texts in missing fonts are not drawn");
+            reportOnce("nofallback",
+                       "text: no fallback font at \"" + path + "\"; texts in missing fonts are not drawn");
             return {};
         }
         return path;
@@ -103,8 +104,8 @@ struct TextRasterizer::Impl {
 Texture2D* TextRasterizer::Impl::make(const TextRenderInfo& info, const std::string& path, float density,
                                       Rect& destination) {
     if (!(info.fontSize > 0) || !std::isfinite(info.fontSize)) return nullptr;
-    const int openPixels = std::clamp(static_cast<int>(std::lround(std::min(info.fontSize * density, 1.0e6f))), 1,
-                                      kMaxOpenPixels);
+    const int openPixels =
+        std::clamp(static_cast<int>(std::lround(std::min(info.fontSize * density, 1.0e6f))), 1, kMaxOpenPixels);
     TTF_Font* f = font(path, openPixels);
     if (!f) return nullptr;
     // Pixels per point actually used (the font size was rounded to whole pixels).
@@ -123,7 +124,9 @@ Texture2D* TextRasterizer::Impl::make(const TextRenderInfo& info, const std::str
         if (line.text.empty()) continue;
         SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.text.c_str(), white);
         if (!s) continue;
-        SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                                ? s
+                                : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
         if (argb != s) SDL_FreeSurface(s);
         if (!argb) continue;
         // The label laid the line out with its own measure; the drawn width may differ a little
@@ -156,14 +159,17 @@ Texture2D* TextRasterizer::Impl::make(const TextRenderInfo& info, const std::str
         for (int y = 0; y < r.surface->h; ++y) {
             const int ty = oy + y;
             if (ty < 0 || ty >= height) continue;
-            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(r.surface->pixels) +
-                                                                     static_cast<std::ptrdiff_t>(y) * r.surface->pitch);
+            const auto* row =
+                reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(r.surface->pixels) +
+                                                       static_cast<std::ptrdiff_t>(y) * r.surface->pitch);
             for (int x = 0; x < r.surface->w; ++x) {
                 const int tx = ox + x;
                 if (tx < 0 || tx >= width) continue;
                 const auto alpha = static_cast<std::uint8_t>(row[x] >> 24);
                 std::uint8_t& out = rgba[(static_cast<std::size_t>(ty) * static_cast<std::size_t>(width) +
-                                          static_cast<std::size_t>(tx)) * 4 + 3];
+                                          static_cast<std::size_t>(tx)) *
+                                             4 +
+                                         3];
                 out = std::max(out, alpha);
             }
         }
@@ -210,7 +216,8 @@ Texture2D* TextRasterizer::rasterize(const TextRenderInfo& info, float pixelsPer
     for (const TextRenderInfo::Line& line : info.lines) {
         key += '\x1e';
         key += line.text;
-        key += '\x1f' + std::to_string(line.x) + '\x1f' + std::to_string(line.top) + '\x1f' + std::to_string(line.width);
+        key +=
+            '\x1f' + std::to_string(line.x) + '\x1f' + std::to_string(line.top) + '\x1f' + std::to_string(line.width);
     }
     const std::uint64_t now = ++impl_->clock;
     if (auto it = impl_->cache.find(key); it != impl_->cache.end()) {
@@ -236,7 +243,8 @@ void TextRasterizer::draw(Renderer& renderer, const TextRenderInfo& info, const 
     if (!texture) return;
     TexturedQuad quad;
     quad.texture = texture;
-    quad.source = Rect{0, 0, static_cast<float>(texture->getPixelsWide()), static_cast<float>(texture->getPixelsHigh())};
+    quad.source =
+        Rect{0, 0, static_cast<float>(texture->getPixelsWide()), static_cast<float>(texture->getPixelsHigh())};
     quad.destination = destination;
     quad.transform = transform;
     quad.color = info.color;

@@ -225,9 +225,14 @@ void Director::updateResolution() {
     float sy = frameSize_.height / designSize_.height;
     Size win = designSize_;
     switch (policy_) {
-        case ResolutionPolicy::ExactFit: break;
-        case ResolutionPolicy::NoBorder: sx = sy = std::max(sx, sy); break;
-        case ResolutionPolicy::ShowAll: sx = sy = std::min(sx, sy); break;
+        case ResolutionPolicy::ExactFit:
+            break;
+        case ResolutionPolicy::NoBorder:
+            sx = sy = std::max(sx, sy);
+            break;
+        case ResolutionPolicy::ShowAll:
+            sx = sy = std::min(sx, sy);
+            break;
         case ResolutionPolicy::FixedHeight:
             sx = sy;
             win.width = std::ceil(frameSize_.width / sx);

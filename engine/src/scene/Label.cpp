@@ -91,7 +91,8 @@ private:
         if (!triedInit_) {
             triedInit_ = true;
             initialised_ = TTF_WasInit() || TTF_Init() == 0;
-            if (!initialised_) logWarning("the font engine did not start (%s); text sizes are estimated", TTF_GetError());
+            if (!initialised_)
+                logWarning("the font engine did not start (%s); text sizes are estimated", TTF_GetError());
         }
         return initialised_;
     }
@@ -293,8 +294,9 @@ TextRenderInfo Label::getRenderInfo() const {
     float boxWidth = getContentSize().width;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         float w = lineWidths_[i];
-        float x = hAlign_ == TextHAlignment::Left ? 0.0f : hAlign_ == TextHAlignment::Center ? (boxWidth - w) * 0.5f
-                                                                                             : boxWidth - w;
+        float x = hAlign_ == TextHAlignment::Left     ? 0.0f
+                  : hAlign_ == TextHAlignment::Center ? (boxWidth - w) * 0.5f
+                                                      : boxWidth - w;
         info.lines.push_back({lines_[i], x, top - lineHeight_ * static_cast<float>(i), w});
     }
     return info;

@@ -59,8 +59,8 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height) 
 void LayerColor::draw(Renderer& renderer, const AffineTransform& transform) {
     const Size& s = getContentSize();
     if (s.width <= 0 || s.height <= 0 || getDisplayedOpacity() == 0) return;
-    renderer.drawColorQuad(ColorQuad::solid({0, 0, s.width, s.height}, transform,
-                                            Color4B(getDisplayedColor(), getDisplayedOpacity())));
+    renderer.drawColorQuad(
+        ColorQuad::solid({0, 0, s.width, s.height}, transform, Color4B(getDisplayedColor(), getDisplayedOpacity())));
 }
 
 }  // namespace qe

@@ -70,7 +70,8 @@ void Scheduler::unschedule(std::string_view key, const void* target) {
 void Scheduler::removeTimer(const Timer& timer, const void* target) {
     TargetTimers* entry = timersFor(target);
     if (!entry) return;
-    auto it = std::find_if(entry->timers.begin(), entry->timers.end(), [&](const auto& t) { return t.get() == &timer; });
+    auto it =
+        std::find_if(entry->timers.begin(), entry->timers.end(), [&](const auto& t) { return t.get() == &timer; });
     if (it == entry->timers.end()) return;
     (*it)->aborted = true;
     entry->timers.erase(it);
@@ -93,9 +94,8 @@ void Scheduler::scheduleUpdate(Callback callback, const void* target, int priori
     }
     auto entry = std::make_shared<Update>(Update{std::move(callback), target, priority, paused, false, updateOrder_++});
     if (auto it = timers_.find(target); it != timers_.end()) entry->paused = it->second.paused;
-    auto pos = std::upper_bound(updates_.begin(), updates_.end(), entry, [](const auto& a, const auto& b) {
-        return a->priority < b->priority;
-    });
+    auto pos = std::upper_bound(updates_.begin(), updates_.end(), entry,
+                                [](const auto& a, const auto& b) { return a->priority < b->priority; });
     updates_.insert(pos, entry);
     updateByTarget_[target] = std::move(entry);
 }

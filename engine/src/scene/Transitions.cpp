@@ -65,9 +65,7 @@ void TransitionTimed::update(float dt) {
 
 // --- TransitionFade -------------------------------------------------------------------------------
 
-TransitionFade* TransitionFade::create(float duration, Scene* scene) {
-    return create(duration, scene, Color3B::BLACK);
-}
+TransitionFade* TransitionFade::create(float duration, Scene* scene) { return create(duration, scene, Color3B::BLACK); }
 
 TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color) {
     return makeTransition<TransitionFade>([&](TransitionFade* t) {
@@ -139,13 +137,13 @@ void TransitionFlip::apply(float t) {
     turning->setScale(across, along);
 }
 
-#define QE_FLIP_CREATE(Class)                                                                   \
-    Class* Class::create(float duration, Scene* scene, FlipOrientation orientation) {           \
-        return makeTransition<Class>([&](Class* t) {                                            \
-            if (!t->initWithDuration(duration, scene)) return false;                            \
-            t->setOrientation(orientation);                                                     \
-            return true;                                                                        \
-        });                                                                                     \
+#define QE_FLIP_CREATE(Class)                                                         \
+    Class* Class::create(float duration, Scene* scene, FlipOrientation orientation) { \
+        return makeTransition<Class>([&](Class* t) {                                  \
+            if (!t->initWithDuration(duration, scene)) return false;                  \
+            t->setOrientation(orientation);                                           \
+            return true;                                                              \
+        });                                                                           \
     }
 QE_FLIP_CREATE(TransitionFlipX)
 QE_FLIP_CREATE(TransitionFlipY)
@@ -155,8 +153,8 @@ QE_FLIP_CREATE(TransitionZoomFlipY)
 QE_FLIP_CREATE(TransitionZoomFlipAngular)
 #undef QE_FLIP_CREATE
 
-#define QE_TRANSITION_CREATE(Class)                                                             \
-    Class* Class::create(float duration, Scene* scene) {                                        \
+#define QE_TRANSITION_CREATE(Class)                                                                   \
+    Class* Class::create(float duration, Scene* scene) {                                              \
         return makeTransition<Class>([&](Class* t) { return t->initWithDuration(duration, scene); }); \
     }
 
@@ -175,16 +173,21 @@ float TransitionProgress::getPercentage() const {
 Vec2 TransitionProgress::getMidpoint() const {
     switch (kind_) {
         case Kind::Horizontal:
-        case Kind::Vertical: return {0.0f, 0.0f};
-        default: return {0.5f, 0.5f};
+        case Kind::Vertical:
+            return {0.0f, 0.0f};
+        default:
+            return {0.5f, 0.5f};
     }
 }
 
 Vec2 TransitionProgress::getBarChangeRate() const {
     switch (kind_) {
-        case Kind::Horizontal: return {1.0f, 0.0f};
-        case Kind::Vertical: return {0.0f, 1.0f};
-        default: return {1.0f, 1.0f};
+        case Kind::Horizontal:
+            return {1.0f, 0.0f};
+        case Kind::Vertical:
+            return {0.0f, 1.0f};
+        default:
+            return {1.0f, 1.0f};
     }
 }
 
@@ -263,10 +266,18 @@ QE_TRANSITION_CREATE(TransitionProgressOutIn)
 void TransitionMoveIn::onEnter() {
     Size win = Director::getInstance().getWinSize();
     switch (from_) {
-        case From::Left: start_ = {-win.width, 0.0f}; break;
-        case From::Right: start_ = {win.width, 0.0f}; break;
-        case From::Top: start_ = {0.0f, win.height}; break;
-        case From::Bottom: start_ = {0.0f, -win.height}; break;
+        case From::Left:
+            start_ = {-win.width, 0.0f};
+            break;
+        case From::Right:
+            start_ = {win.width, 0.0f};
+            break;
+        case From::Top:
+            start_ = {0.0f, win.height};
+            break;
+        case From::Bottom:
+            start_ = {0.0f, -win.height};
+            break;
     }
     TransitionTimed::onEnter();
 }

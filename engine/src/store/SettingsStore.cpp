@@ -85,8 +85,8 @@ const char* loadFile(const fs::path& path, storefile::Entries& out, bool& missin
 std::string setAside(const fs::path& path) {
     const std::tm local = Clock::toLocal(Clock::shared().now());
     char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", local.tm_year + 1900,
-                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     const std::string base = path.string() + SettingsStore::kCorruptSuffix + stamp;
     std::string target = base;
     // Two bad files within one second (or a clock that does not move) get a counter.
@@ -157,8 +157,7 @@ SettingsStore::SettingsStore(fs::path dataDirectory)
     std::error_code ec;
     fs::create_directories(directory_, ec);
     if (ec) {
-        logError("settings store: cannot create data directory %s: %s", directory_.c_str(),
-                 ec.message().c_str());
+        logError("settings store: cannot create data directory %s: %s", directory_.c_str(), ec.message().c_str());
         return;  // empty store; every flush will report its own failure
     }
     load();
@@ -338,8 +337,7 @@ bool SettingsStore::flush() {
     if (!ok) {
         const int saved = errno;
         ::unlink(temp_.c_str());
-        logError("settings store: flush failed (%s in %s): %s", step, directory_.c_str(),
-                 std::strerror(saved));
+        logError("settings store: flush failed (%s in %s): %s", step, directory_.c_str(), std::strerror(saved));
         return false;
     }
     dirty_ = false;

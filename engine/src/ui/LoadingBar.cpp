@@ -54,8 +54,8 @@ void LoadingBar::draw(Renderer& renderer, const AffineTransform& transform) {
     float shown = size.width * percent_ / 100.0f;
     Rect part = direction_ == Direction::Left ? Rect{0, 0, shown, size.height}
                                               : Rect{size.width - shown, 0, shown, size.height};
-    std::vector<Vec2> outline{{part.minX(), part.minY()}, {part.maxX(), part.minY()},
-                              {part.maxX(), part.maxY()}, {part.minX(), part.maxY()}};
+    std::vector<Vec2> outline{
+        {part.minX(), part.minY()}, {part.maxX(), part.minY()}, {part.maxX(), part.maxY()}, {part.minX(), part.maxY()}};
     TriangleMesh mesh;
     mesh.texture = quad.texture;
     mesh.transform = transform;

@@ -49,19 +49,31 @@ std::vector<Vec2> clipToRect(const std::vector<Vec2>& polygon, const Rect& rect)
     for (int edge = 0; edge < 4 && !poly.empty(); ++edge) {
         auto inside = [&](Vec2 p) {
             switch (edge) {
-                case 0: return p.x >= rect.minX();
-                case 1: return p.x <= rect.maxX();
-                case 2: return p.y >= rect.minY();
-                default: return p.y <= rect.maxY();
+                case 0:
+                    return p.x >= rect.minX();
+                case 1:
+                    return p.x <= rect.maxX();
+                case 2:
+                    return p.y >= rect.minY();
+                default:
+                    return p.y <= rect.maxY();
             }
         };
         auto cut = [&](Vec2 a, Vec2 b) {
             float t = 0;
             switch (edge) {
-                case 0: t = (rect.minX() - a.x) / (b.x - a.x); break;
-                case 1: t = (rect.maxX() - a.x) / (b.x - a.x); break;
-                case 2: t = (rect.minY() - a.y) / (b.y - a.y); break;
-                default: t = (rect.maxY() - a.y) / (b.y - a.y); break;
+                case 0:
+                    t = (rect.minX() - a.x) / (b.x - a.x);
+                    break;
+                case 1:
+                    t = (rect.maxX() - a.x) / (b.x - a.x);
+                    break;
+                case 2:
+                    t = (rect.minY() - a.y) / (b.y - a.y);
+                    break;
+                default:
+                    t = (rect.maxY() - a.y) / (b.y - a.y);
+                    break;
             }
             return Vec2::lerp(a, b, t);
         };

@@ -78,8 +78,14 @@ std::vector<Vec2> ProgressTimer::shownOutline() const {
         auto span = [alpha](float mid, float rate) {
             float extent = (1.0f - rate) + rate * alpha;
             float lo = mid - extent * 0.5f, hi = mid + extent * 0.5f;
-            if (lo < 0) { hi -= lo; lo = 0; }
-            if (hi > 1) { lo -= hi - 1; hi = 1; }
+            if (lo < 0) {
+                hi -= lo;
+                lo = 0;
+            }
+            if (hi > 1) {
+                lo -= hi - 1;
+                hi = 1;
+            }
             return std::pair{std::max(lo, 0.0f), std::min(hi, 1.0f)};
         };
         auto [x0, x1] = span(midpoint_.x, barChangeRate_.x);

@@ -62,9 +62,7 @@ void Scale9Sprite::pictureChanged() {
     if (!sizeSet_) Node::setContentSize(getOriginalSize());
 }
 
-Size Scale9Sprite::getOriginalSize() const {
-    return sprite_->getSpriteFrame() ? sprite_->getContentSize() : Size{};
-}
+Size Scale9Sprite::getOriginalSize() const { return sprite_->getSpriteFrame() ? sprite_->getContentSize() : Size{}; }
 
 void Scale9Sprite::setContentSize(const Size& size) {
     sizeSet_ = true;

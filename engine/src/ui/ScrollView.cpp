@@ -100,9 +100,7 @@ void ScrollView::setContentOffsetInDuration(const Vec2& offset, float duration) 
     startAnimation(clampOffset(offset), duration, false, false);
 }
 
-void ScrollView::jumpToTop() {
-    setContentOffset({getContentOffset().x, minContainerOffset().y});
-}
+void ScrollView::jumpToTop() { setContentOffset({getContentOffset().x, minContainerOffset().y}); }
 
 void ScrollView::jumpToBottom() { setContentOffset({getContentOffset().x, 0}); }
 
@@ -139,10 +137,14 @@ Node* ScrollView::getChildByTag(int tag) const { return container_->getChildByTa
 
 Vec2 ScrollView::alongDirection(Vec2 d) const {
     switch (direction_) {
-        case Direction::Vertical: return {0, d.y};
-        case Direction::Horizontal: return {d.x, 0};
-        case Direction::Both: return d;
-        case Direction::None: break;
+        case Direction::Vertical:
+            return {0, d.y};
+        case Direction::Horizontal:
+            return {d.x, 0};
+        case Direction::Both:
+            return d;
+        case Direction::None:
+            break;
     }
     return {};
 }
@@ -170,7 +172,9 @@ void ScrollView::onTouchCancelled(Touch* touch, Event* event) {
 
 void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
     switch (type) {
-        case TouchEventType::Began: handlePress(touch); break;
+        case TouchEventType::Began:
+            handlePress(touch);
+            break;
         case TouchEventType::Moved:
             // Small wobbles of a finger pressing a button do not scroll.
             if (touch->getLocation().distance(touch->getStartLocation()) > kChildFocusCancelOffset) {
@@ -179,7 +183,9 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
             }
             break;
         case TouchEventType::Ended:
-        case TouchEventType::Canceled: handleRelease(); break;
+        case TouchEventType::Canceled:
+            handleRelease();
+            break;
     }
 }
 
@@ -221,8 +227,7 @@ Vec2 ScrollView::releaseVelocity() const {
     double t = now();
     Vec2 offset = getContentOffset();
     for (const Sample& s : samples_) {
-        if (t - s.time <= kVelocityWindow && t > s.time)
-            return (offset - s.offset) / static_cast<float>(t - s.time);
+        if (t - s.time <= kVelocityWindow && t > s.time) return (offset - s.offset) / static_cast<float>(t - s.time);
     }
     return {};
 }
@@ -276,7 +281,8 @@ void ScrollView::step(float dt) {
         return;
     }
     switch (motion_) {
-        case Motion::None: break;
+        case Motion::None:
+            break;
         case Motion::Glide: {
             float keepRate = isOutOfBounds() ? kOverKeepPerSecond : kGlideKeepPerSecond;
             velocity_ = velocity_ * std::pow(keepRate, dt);

@@ -28,16 +28,30 @@ void LayoutRule::apply(Node* node, const Size& parentSize) const {
     float w = size.width * std::fabs(node->getScaleX());
     float h = size.height * std::fabs(node->getScaleY());
     switch (horizontalEdge) {
-        case HorizontalEdge::Left: pos.x = leftMargin + anchor.x * w; break;
-        case HorizontalEdge::Right: pos.x = parentSize.width - rightMargin - (1.0f - anchor.x) * w; break;
-        case HorizontalEdge::Center: pos.x = parentSize.width * 0.5f + (anchor.x - 0.5f) * w; break;
-        case HorizontalEdge::None: break;
+        case HorizontalEdge::Left:
+            pos.x = leftMargin + anchor.x * w;
+            break;
+        case HorizontalEdge::Right:
+            pos.x = parentSize.width - rightMargin - (1.0f - anchor.x) * w;
+            break;
+        case HorizontalEdge::Center:
+            pos.x = parentSize.width * 0.5f + (anchor.x - 0.5f) * w;
+            break;
+        case HorizontalEdge::None:
+            break;
     }
     switch (verticalEdge) {
-        case VerticalEdge::Bottom: pos.y = bottomMargin + anchor.y * h; break;
-        case VerticalEdge::Top: pos.y = parentSize.height - topMargin - (1.0f - anchor.y) * h; break;
-        case VerticalEdge::Center: pos.y = parentSize.height * 0.5f + (anchor.y - 0.5f) * h; break;
-        case VerticalEdge::None: break;
+        case VerticalEdge::Bottom:
+            pos.y = bottomMargin + anchor.y * h;
+            break;
+        case VerticalEdge::Top:
+            pos.y = parentSize.height - topMargin - (1.0f - anchor.y) * h;
+            break;
+        case VerticalEdge::Center:
+            pos.y = parentSize.height * 0.5f + (anchor.y - 0.5f) * h;
+            break;
+        case VerticalEdge::None:
+            break;
     }
     if (stretchWidth && horizontalEdge == HorizontalEdge::None) pos.x = leftMargin + anchor.x * w;
     if (stretchHeight && verticalEdge == VerticalEdge::None) pos.y = bottomMargin + anchor.y * h;
@@ -54,7 +68,8 @@ Widget::Widget() {
 
 Widget::~Widget() {
     if (listener_ && listener_->isRegistered())
-        if (Director* director = Director::instanceIfAlive()) director->getEventDispatcher().removeEventListener(listener_.get());
+        if (Director* director = Director::instanceIfAlive())
+            director->getEventDispatcher().removeEventListener(listener_.get());
 }
 
 Widget* Widget::create() { return createWithInit<Widget>(); }
@@ -90,7 +105,8 @@ void Widget::setTouchEnabled(bool enabled) {
     if (enabled) {
         registerListener();
     } else if (listener_) {
-        if (listener_->isRegistered()) Director::getInstance().getEventDispatcher().removeEventListener(listener_.get());
+        if (listener_->isRegistered())
+            Director::getInstance().getEventDispatcher().removeEventListener(listener_.get());
         listener_.reset();
     }
 }
@@ -150,7 +166,8 @@ Widget* Widget::getWidgetParent() const {
 bool Widget::onTouchBegan(Touch* touch, Event*) {
     hitted_ = false;
     touchBegan_ = touch->getLocation();
-    if (isRunning() && isVisibleInTree() && enabled_ && hitTest(touchBegan_) && isClippingParentContainsPoint(touchBegan_))
+    if (isRunning() && isVisibleInTree() && enabled_ && hitTest(touchBegan_) &&
+        isClippingParentContainsPoint(touchBegan_))
         hitted_ = true;
     if (!hitted_) return false;
     RefPtr<Widget> keep(this);
@@ -309,7 +326,8 @@ void Helper::doLayout(Node* root) {
         if (child->getParent() != root) continue;
         // The parent's size may change while its children follow their rules; read it each time.
         if (widget)
-            if (const LayoutRule* rule = widget->getChildLayoutRule(child.get())) rule->apply(child.get(), root->getContentSize());
+            if (const LayoutRule* rule = widget->getChildLayoutRule(child.get()))
+                rule->apply(child.get(), root->getContentSize());
         doLayout(child.get());
     }
 }

@@ -96,9 +96,7 @@ static int kp_open_common(const char* name, const char* path, int flags, mode_t 
     return fd;
 }
 
-static mode_t kp_mode(int flags, va_list ap) {
-    return (flags & (O_CREAT | __O_TMPFILE)) ? (mode_t)va_arg(ap, int) : 0;
-}
+static mode_t kp_mode(int flags, va_list ap) { return (flags & (O_CREAT | __O_TMPFILE)) ? (mode_t)va_arg(ap, int) : 0; }
 
 int open(const char* path, int flags, ...) {
     va_list ap;

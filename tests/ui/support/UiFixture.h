@@ -83,8 +83,8 @@ protected:
 
     // A plain texture registered as a sprite frame, so pictures exist without files.
     static Texture2D* addFrame(const std::string& name, int width, int height) {
-        auto* texture = Texture2D::createWithPixels(name, width, height,
-                                                    std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 4), 200));
+        auto* texture = Texture2D::createWithPixels(
+            name, width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 4), 200));
         SpriteFrameCache::getInstance().addSpriteFrame(
             SpriteFrame::create(texture, Rect{0, 0, static_cast<float>(width), static_cast<float>(height)}), name);
         return texture;

@@ -43,8 +43,8 @@ public:
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     template <typename... Actions>
-        requires(sizeof...(Actions) > 0 && (std::is_convertible_v<Actions*, FiniteTimeAction*> && ...))
-    static Sequence* create(Actions*... actions) {
+    requires(sizeof...(Actions) > 0 &&
+             (std::is_convertible_v<Actions*, FiniteTimeAction*> && ...)) static Sequence* create(Actions*... actions) {
         return create(std::vector<FiniteTimeAction*>{static_cast<FiniteTimeAction*>(actions)...});
     }
 
@@ -75,8 +75,8 @@ public:
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     template <typename... Actions>
-        requires(sizeof...(Actions) > 0 && (std::is_convertible_v<Actions*, FiniteTimeAction*> && ...))
-    static Spawn* create(Actions*... actions) {
+    requires(sizeof...(Actions) > 0 &&
+             (std::is_convertible_v<Actions*, FiniteTimeAction*> && ...)) static Spawn* create(Actions*... actions) {
         return create(std::vector<FiniteTimeAction*>{static_cast<FiniteTimeAction*>(actions)...});
     }
 

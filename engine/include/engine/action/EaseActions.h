@@ -10,9 +10,9 @@ namespace qe {
 
 // The curves themselves, t in [0, 1].
 namespace easing {
-float in(float t, float rate);      // t^rate
-float out(float t, float rate);     // t^(1/rate)
-float inOut(float t, float rate);   // t^rate on the way in, mirrored on the way out
+float in(float t, float rate);     // t^rate
+float out(float t, float rate);    // t^(1/rate)
+float inOut(float t, float rate);  // t^rate on the way in, mirrored on the way out
 float sineIn(float t);
 float sineOut(float t);
 float sineInOut(float t);

@@ -53,8 +53,7 @@ public:
     bool contains(std::string_view key) const;
 
 private:
-    std::variant<std::monostate, std::string, std::int64_t, double, bool, std::shared_ptr<Array>,
-                 std::shared_ptr<Dict>>
+    std::variant<std::monostate, std::string, std::int64_t, double, bool, std::shared_ptr<Array>, std::shared_ptr<Dict>>
         value_;
 };
 

@@ -56,7 +56,10 @@ public:
     static SpriteFrame* create(Texture2D* texture, const Rect& rectInPixels, bool rotated = false,
                                const Vec2& offset = {}, const Size& originalSize = {});
     SpriteFrame(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset, const Size& original)
-        : texture_(texture), rect_(rect), rotated_(rotated), offset_(offset),
+        : texture_(texture),
+          rect_(rect),
+          rotated_(rotated),
+          offset_(offset),
           originalSize_(original.width > 0 ? original : rect.size) {}
 
     Texture2D* getTexture() const { return texture_.get(); }

@@ -14,13 +14,23 @@ namespace qe {
 
 // One call the audio engine made, as the recording backend keeps it.
 struct AudioRecord {
-    enum class Kind { PreloadEffect, PlayEffect, StopEffect, StopAllEffects, PlayMusic, StopMusic,
-                      PauseMusic, ResumeMusic, EffectsVolume, MusicVolume };
+    enum class Kind {
+        PreloadEffect,
+        PlayEffect,
+        StopEffect,
+        StopAllEffects,
+        PlayMusic,
+        StopMusic,
+        PauseMusic,
+        ResumeMusic,
+        EffectsVolume,
+        MusicVolume
+    };
     Kind kind;
     std::string file;  // effect or music file, when the call names one
     int id = 0;        // play id of an effect
     bool loop = false;
-    float value = 0;   // volume for the volume calls (already clamped to 0..1)
+    float value = 0;  // volume for the volume calls (already clamped to 0..1)
 };
 
 // Short stable names used by `dump audio`: "preload", "play", "stop", "stopAll", "music",

@@ -47,7 +47,10 @@ public:
         whole_ += static_cast<std::time_t>(carry);
         fraction_ -= carry;
     }
-    void set(std::time_t t) { whole_ = t; fraction_ = 0.0; }
+    void set(std::time_t t) {
+        whole_ = t;
+        fraction_ = 0.0;
+    }
     double preciseNow() const { return static_cast<double>(whole_) + fraction_; }
 
 private:

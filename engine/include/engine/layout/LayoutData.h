@@ -92,18 +92,18 @@ struct LayoutNodeData {
     std::optional<bool> bright;
 
     // --- pictures --------------------------------------------------------------------------------
-    std::optional<std::string> picture;   // sprites, images, bars, timers, nine-slices
-    std::optional<std::string> normal;    // buttons
+    std::optional<std::string> picture;  // sprites, images, bars, timers, nine-slices
+    std::optional<std::string> normal;   // buttons
     std::optional<std::string> pressed;
     std::optional<std::string> disabled;
     std::optional<bool> scale9;
-    std::optional<Rect> capInsets;        // x from the left, y from the top, of the picture
-    std::optional<bool> pressedAction;    // buttons grow when pressed
+    std::optional<Rect> capInsets;      // x from the left, y from the top, of the picture
+    std::optional<bool> pressedAction;  // buttons grow when pressed
     std::optional<float> zoomScale;
 
     // --- texts -----------------------------------------------------------------------------------
-    LayoutTextData text;                  // texts, labels, text fields
-    LayoutTextData title;                 // buttons
+    LayoutTextData text;   // texts, labels, text fields
+    LayoutTextData title;  // buttons
     std::optional<std::string> placeholder;
     std::optional<Color4B> placeholderColor;
     std::optional<int> maxLength;
@@ -127,19 +127,19 @@ struct LayoutNodeData {
 
     // --- bars and timers -------------------------------------------------------------------------
     std::optional<float> percent;
-    std::optional<bool> barFromRight;     // loading bar filled from the right
-    std::optional<bool> radial;           // progress timer type
+    std::optional<bool> barFromRight;  // loading bar filled from the right
+    std::optional<bool> radial;        // progress timer type
     std::optional<Vec2> midpoint;
     std::optional<Vec2> barChangeRate;
     std::optional<bool> reverse;
 
     // --- layers ----------------------------------------------------------------------------------
-    std::optional<Color4B> startColor;    // gradient layers
+    std::optional<Color4B> startColor;  // gradient layers
     std::optional<Color4B> endColor;
     std::optional<Vec2> vector;
 
     // --- nested files ----------------------------------------------------------------------------
-    std::string file;                     // ProjectNode: the layout file placed here
+    std::string file;  // ProjectNode: the layout file placed here
 
     std::vector<LayoutNodeData> children;
 };
@@ -164,7 +164,19 @@ struct TimelineKey {
 bool isTimelineEase(std::string_view name);
 float timelineEase(std::string_view name, float t);
 
-enum class TimelineProperty { Position, Scale, Rotation, Skew, Anchor, Opacity, Color, Visible, Picture, ZOrder, Event };
+enum class TimelineProperty {
+    Position,
+    Scale,
+    Rotation,
+    Skew,
+    Anchor,
+    Opacity,
+    Color,
+    Visible,
+    Picture,
+    ZOrder,
+    Event
+};
 const char* timelinePropertyName(TimelineProperty property);
 
 struct TimelineTrack {
@@ -202,8 +214,8 @@ struct LayoutParseResult {
 LayoutParseResult parseLayoutFile(std::string_view text);
 
 // Limits that keep a hostile or broken file from exhausting the stack or the memory.
-inline constexpr int kLayoutMaxDepth = 64;          // nesting of nodes
-inline constexpr int kLayoutMaxNestedFiles = 8;     // ProjectNode inside ProjectNode
-inline constexpr int kTimelineMaxFrame = 1000000;   // frames
+inline constexpr int kLayoutMaxDepth = 64;         // nesting of nodes
+inline constexpr int kLayoutMaxNestedFiles = 8;    // ProjectNode inside ProjectNode
+inline constexpr int kTimelineMaxFrame = 1000000;  // frames
 
 }  // namespace qe

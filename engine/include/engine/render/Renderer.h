@@ -60,8 +60,8 @@ struct ColorQuad {
 };
 
 struct Vertex {
-    Vec2 position;   // node space
-    Vec2 texCoord;   // texture pixels, top-left origin (ignored without a texture)
+    Vec2 position;  // node space
+    Vec2 texCoord;  // texture pixels, top-left origin (ignored without a texture)
     Color4B color;
 };
 
@@ -77,9 +77,7 @@ struct TriangleMesh {
 
     // Indices of a fan around vertex 0 over vertices 1..n-1 (a convex polygon or a pie slice).
     static std::vector<std::uint16_t> fanIndices(std::size_t vertexCount);
-    std::size_t triangleCount() const {
-        return (indices.empty() ? vertices.size() : indices.size()) / 3;
-    }
+    std::size_t triangleCount() const { return (indices.empty() ? vertices.size() : indices.size()) / 3; }
 };
 
 class Renderer {

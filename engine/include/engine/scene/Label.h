@@ -51,8 +51,8 @@ public:
                                 TextVAlignment vAlign = TextVAlignment::Top);
     // The game's "system font" texts use the same path: the name is a font file or a family that
     // is not shipped (then the estimate is used).
-    static Label* createWithSystemFont(std::string text, std::string font, float fontSize,
-                                       const Size& dimensions = {}, TextHAlignment hAlign = TextHAlignment::Left,
+    static Label* createWithSystemFont(std::string text, std::string font, float fontSize, const Size& dimensions = {},
+                                       TextHAlignment hAlign = TextHAlignment::Left,
                                        TextVAlignment vAlign = TextVAlignment::Top);
 
     const char* className() const override { return "Label"; }

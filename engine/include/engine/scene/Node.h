@@ -70,7 +70,9 @@ public:
     Node* getChildByTag(int tag) const;
     Node* getChildByName(std::string_view name) const;
     template <typename T>
-    T* getChildByName(std::string_view name) const { return dynamic_cast<T*>(getChildByName(name)); }
+    T* getChildByName(std::string_view name) const {
+        return dynamic_cast<T*>(getChildByName(name));
+    }
     // Depth-first search of the whole subtree (this node excluded), children in drawing order.
     Node* findChildRecursive(std::string_view name) const;
     // The scene this node is in, or null.
@@ -105,7 +107,10 @@ public:
     }
     // Scenes and layers ignore their anchor for positioning: their origin is their corner.
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
-    void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; transformDirty_ = true; }
+    void setIgnoreAnchorPointForPosition(bool ignore) {
+        ignoreAnchor_ = ignore;
+        transformDirty_ = true;
+    }
 
     const Size& getContentSize() const { return contentSize_; }
     virtual void setContentSize(const Size& size);
@@ -113,18 +118,39 @@ public:
     float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
-    void setScale(float s) { setScaleX(s); setScaleY(s); }
-    void setScale(float sx, float sy) { setScaleX(sx); setScaleY(sy); }
-    virtual void setScaleX(float s) { scaleX_ = s; transformDirty_ = true; }
-    virtual void setScaleY(float s) { scaleY_ = s; transformDirty_ = true; }
+    void setScale(float s) {
+        setScaleX(s);
+        setScaleY(s);
+    }
+    void setScale(float sx, float sy) {
+        setScaleX(sx);
+        setScaleY(sy);
+    }
+    virtual void setScaleX(float s) {
+        scaleX_ = s;
+        transformDirty_ = true;
+    }
+    virtual void setScaleY(float s) {
+        scaleY_ = s;
+        transformDirty_ = true;
+    }
 
     // Degrees, clockwise.
     float getRotation() const { return rotation_; }
-    virtual void setRotation(float degrees) { rotation_ = degrees; transformDirty_ = true; }
+    virtual void setRotation(float degrees) {
+        rotation_ = degrees;
+        transformDirty_ = true;
+    }
     float getSkewX() const { return skewX_; }
     float getSkewY() const { return skewY_; }
-    void setSkewX(float degrees) { skewX_ = degrees; transformDirty_ = true; }
-    void setSkewY(float degrees) { skewY_ = degrees; transformDirty_ = true; }
+    void setSkewX(float degrees) {
+        skewX_ = degrees;
+        transformDirty_ = true;
+    }
+    void setSkewY(float degrees) {
+        skewY_ = degrees;
+        transformDirty_ = true;
+    }
 
     // Parent space <- node space.
     const AffineTransform& getNodeToParentTransform() const;
@@ -134,7 +160,9 @@ public:
     Vec2 convertToWorldSpace(const Vec2& local) const { return getNodeToWorldTransform().apply(local); }
     // The same, measured from the anchor point.
     Vec2 convertToNodeSpaceAR(const Vec2& world) const { return convertToNodeSpace(world) - getAnchorPointInPoints(); }
-    Vec2 convertToWorldSpaceAR(const Vec2& local) const { return convertToWorldSpace(local + getAnchorPointInPoints()); }
+    Vec2 convertToWorldSpaceAR(const Vec2& local) const {
+        return convertToWorldSpace(local + getAnchorPointInPoints());
+    }
     // The content rectangle in the parent's space.
     Rect getBoundingBox() const;
 

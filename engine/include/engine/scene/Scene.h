@@ -46,7 +46,10 @@ public:
     static LayerColor* create(const Color4B& color, float width, float height);
     const char* className() const override { return "LayerColor"; }
 
-    explicit LayerColor(const Color4B& color) { setColor({color.r, color.g, color.b}); setOpacity(color.a); }
+    explicit LayerColor(const Color4B& color) {
+        setColor({color.r, color.g, color.b});
+        setOpacity(color.a);
+    }
 
     // Its content rectangle in the displayed colour and opacity.
     void draw(Renderer& renderer, const AffineTransform& transform) override;

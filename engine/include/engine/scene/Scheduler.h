@@ -35,8 +35,8 @@ public:
     // A keyed timer on `target`. interval 0 = every frame; repeat r = r + 1 calls (kRepeatForever:
     // endless); the first call comes `delay` seconds after scheduling (or after one interval when
     // delay is 0). Scheduling an existing key again only changes its interval.
-    void schedule(Callback callback, const void* target, float interval, unsigned repeat, float delay,
-                  bool paused, std::string key);
+    void schedule(Callback callback, const void* target, float interval, unsigned repeat, float delay, bool paused,
+                  std::string key);
     void unschedule(std::string_view key, const void* target);
     bool isScheduled(std::string_view key, const void* target) const;
 
@@ -112,7 +112,7 @@ private:
     std::uint64_t nextTicket_ = 0;
     std::uint64_t pass_ = 0;  // counts update passes; the current one while stepping_
     float timeScale_ = 1.0f;
-    bool stepping_ = false;   // inside the per-frame updates or the timers of update()
+    bool stepping_ = false;  // inside the per-frame updates or the timers of update()
 };
 
 }  // namespace qe

@@ -123,8 +123,7 @@ public:
 
 class TransitionFlipY : public TransitionFlip {
 public:
-    static TransitionFlipY* create(float duration, Scene* scene,
-                                   FlipOrientation orientation = FlipOrientation::UpOver);
+    static TransitionFlipY* create(float duration, Scene* scene, FlipOrientation orientation = FlipOrientation::UpOver);
     const char* className() const override { return "TransitionFlipY"; }
     TransitionFlipY() : TransitionFlip(Axis::Y, false) {}
 };

@@ -14,7 +14,9 @@ constexpr int kFrequency = 44100;
 constexpr int kOutputChannels = 2;
 constexpr int kChunkSamples = 1024;  // about 23 ms of latency at 44.1 kHz
 
-int mixerVolume(float fraction) { return static_cast<int>(std::lround(std::clamp(fraction, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int mixerVolume(float fraction) {
+    return static_cast<int>(std::lround(std::clamp(fraction, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 
 }  // namespace
 
@@ -64,7 +66,8 @@ Mix_Chunk* SdlAudioBackend::chunk(const std::string& path) {
     SDL_RWops* source = SDL_RWFromFile(path.c_str(), "rb");
     Mix_Chunk* c = source ? Mix_LoadWAV_RW(source, 0) : nullptr;
     if (source) SDL_RWclose(source);
-    if (!c && unreadable_.insert(path).second) logWarning("audio: \"%s\" cannot be played: %s", path.c_str(), Mix_GetError());
+    if (!c && unreadable_.insert(path).second)
+        logWarning("audio: \"%s\" cannot be played: %s", path.c_str(), Mix_GetError());
     chunks_[path] = c;  // a failure is remembered, so it is tried once
     return c;
 }
@@ -143,7 +146,8 @@ bool SdlAudioBackend::playMusic(const std::string& path, bool loop) {
     SDL_RWops* source = SDL_RWFromFile(path.c_str(), "rb");
     Mix_Music* next = source ? Mix_LoadMUS_RW(source, 1) : nullptr;
     if (!next) {
-        if (unreadable_.insert(path).second) logWarning("audio: music \"%s\" cannot be played: %s", path.c_str(), Mix_GetError());
+        if (unreadable_.insert(path).second)
+            logWarning("audio: music \"%s\" cannot be played: %s", path.c_str(), Mix_GetError());
         return false;
     }
     Mix_HaltMusic();

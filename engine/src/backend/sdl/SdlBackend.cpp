@@ -29,17 +29,27 @@ constexpr int kIdleWaitMs = 100;
 KeyCode keyCodeFor(SDL_Keycode key) {
     switch (key) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return KeyCode::Back;
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_AC_BACK:
+            return KeyCode::Back;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyCode::Enter;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        default: return KeyCode::None;
+        case SDLK_KP_ENTER:
+            return KeyCode::Enter;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        default:
+            return KeyCode::None;
     }
 }
 
@@ -159,7 +169,9 @@ void SdlBackend::pollEvents() {
 
 void SdlBackend::handle(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_QUIT: quit_ = true; break;
+        case SDL_QUIT:
+            quit_ = true;
+            break;
         case SDL_APP_WILLENTERBACKGROUND:
             if (!background_) enterBackground();
             break;
@@ -168,7 +180,9 @@ void SdlBackend::handle(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
-                case SDL_WINDOWEVENT_SIZE_CHANGED: updateFrameSize(); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    updateFrameSize();
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     minimised_ = true;
                     if (!background_) enterBackground();
@@ -188,7 +202,8 @@ void SdlBackend::handle(const SDL_Event& event) {
                         pointer_ = Pointer::None;
                     }
                     break;
-                default: break;
+                default:
+                    break;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -215,7 +230,8 @@ void SdlBackend::handle(const SDL_Event& event) {
         case SDL_FINGERUP: {
             int ww = 0, wh = 0;
             SDL_GetWindowSize(window_, &ww, &wh);
-            const Vec2 p = fromWindow(event.tfinger.x * static_cast<float>(ww), event.tfinger.y * static_cast<float>(wh));
+            const Vec2 p =
+                fromWindow(event.tfinger.x * static_cast<float>(ww), event.tfinger.y * static_cast<float>(wh));
             if (event.type == SDL_FINGERDOWN) {
                 if (pointer_ != Pointer::None) break;  // one finger: the others are ignored
                 pointer_ = Pointer::Finger;
@@ -233,8 +249,12 @@ void SdlBackend::handle(const SDL_Event& event) {
             }
             break;
         }
-        case SDL_KEYDOWN: handleKey(event.key, true); break;
-        case SDL_KEYUP: handleKey(event.key, false); break;
+        case SDL_KEYDOWN:
+            handleKey(event.key, true);
+            break;
+        case SDL_KEYUP:
+            handleKey(event.key, false);
+            break;
         case SDL_TEXTINPUT: {
             // One character at a time, as a phone's keyboard sends them, so that the text field can
             // filter and count each.
@@ -246,7 +266,8 @@ void SdlBackend::handle(const SDL_Event& event) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

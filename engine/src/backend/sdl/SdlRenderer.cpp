@@ -29,7 +29,8 @@ struct SdlRenderer::Uploaded {
         const auto w = static_cast<long>(std::ceil(rotated ? source.size.height : source.size.width));
         const auto h = static_cast<long>(std::ceil(rotated ? source.size.width : source.size.height));
         const long tw = picture.getPixelsWide(), th = picture.getPixelsHigh();
-        if (x0 < 0 || y0 < 0 || w <= 0 || h <= 0 || x0 + w > tw || y0 + h > th || w > 0xffff || h > 0xffff) return false;
+        if (x0 < 0 || y0 < 0 || w <= 0 || h <= 0 || x0 + w > tw || y0 + h > th || w > 0xffff || h > 0xffff)
+            return false;
         const std::uint64_t key = (static_cast<std::uint64_t>(x0) << 48) | (static_cast<std::uint64_t>(y0) << 32) |
                                   (static_cast<std::uint64_t>(w) << 16) | static_cast<std::uint64_t>(h);
         if (auto it = opaqueRegions.find(key); it != opaqueRegions.end()) return it->second;
@@ -187,9 +188,12 @@ int SdlRenderer::sdlBlendFor(BlendMode mode, bool opaqueTexture, bool opaqueColo
             // Nothing to blend when every texel and vertex is opaque: a straight copy is much faster
             // for the software renderer (full-screen backgrounds).
             return opaqueTexture && opaqueColours ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
-        case BlendMode::Multiply: return SDL_BLENDMODE_MUL;
-        case BlendMode::Opaque: return SDL_BLENDMODE_NONE;
+        case BlendMode::Additive:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::Multiply:
+            return SDL_BLENDMODE_MUL;
+        case BlendMode::Opaque:
+            return SDL_BLENDMODE_NONE;
     }
     return SDL_BLENDMODE_BLEND;
 }
@@ -232,8 +236,8 @@ void SdlRenderer::drawTexturedQuad(const TexturedQuad& quad) {
     Uploaded* up = upload(*quad.texture);
     if (!up) return;
     const bool opaqueColour = quad.color.a == 255;
-    const bool opaqueTexels = opaqueColour && quad.blend == BlendMode::Normal &&
-                              up->regionOpaque(*quad.texture, quad.source, quad.rotated);
+    const bool opaqueTexels =
+        opaqueColour && quad.blend == BlendMode::Normal && up->regionOpaque(*quad.texture, quad.source, quad.rotated);
     useBatch(up->texture, quad.texture, sdlBlendFor(quad.blend, opaqueTexels, opaqueColour));
 
     const std::array<Vec2, 4> corners = quadCorners(quad.destination, quad.transform);
@@ -245,8 +249,8 @@ void SdlRenderer::drawTexturedQuad(const TexturedQuad& quad) {
         v[i] = SDL_Vertex{{p.x, p.y}, colour, {uv[i].x / up->width, uv[i].y / up->height}};
     }
     // Corners: bottom left, bottom right, top left, top right.
-    const bool upright = keepsAxesApart(v[0], v[1], v[2]) && v[0].position.y == v[1].position.y &&
-                         v[0].position.x == v[2].position.x;
+    const bool upright =
+        keepsAxesApart(v[0], v[1], v[2]) && v[0].position.y == v[1].position.y && v[0].position.x == v[2].position.x;
     if (software_ && !upright && copyTurned(*up, v, batchBlend_)) {
         ++stats_.primitives;
         ++stats_.turnedCopies;
@@ -306,7 +310,8 @@ void SdlRenderer::drawTriangles(const TriangleMesh& mesh) {
     }
     const std::size_t count = mesh.vertices.size();
     auto index = [&](std::size_t i) -> std::size_t { return mesh.indices.empty() ? i : mesh.indices[i]; };
-    const std::size_t indexCount = mesh.indices.empty() ? count - count % 3 : mesh.indices.size() - mesh.indices.size() % 3;
+    const std::size_t indexCount =
+        mesh.indices.empty() ? count - count % 3 : mesh.indices.size() - mesh.indices.size() % 3;
 
     bool shared = true;
     if (up) {
@@ -373,7 +378,8 @@ bool SdlRenderer::copyTurned(const Uploaded& texture, const SDL_Vertex (&corners
     float cx = 0, cy = 0;
     for (const SDL_Vertex& c : corners) cx += c.position.x * 0.25f, cy += c.position.y * 0.25f;
     const SDL_FRect destination{cx - w / 2, cy - h / 2, w, h};
-    const SDL_Rect source{static_cast<int>(std::lround(u0 * texture.width)), static_cast<int>(std::lround(v0 * texture.height)),
+    const SDL_Rect source{static_cast<int>(std::lround(u0 * texture.width)),
+                          static_cast<int>(std::lround(v0 * texture.height)),
                           static_cast<int>(std::lround((u1 - u0) * texture.width)),
                           static_cast<int>(std::lround((v1 - v0) * texture.height))};
     if (source.w <= 0 || source.h <= 0) return false;
@@ -465,8 +471,10 @@ void SdlRenderer::compositeLayer(SDL_Texture* layer, std::uint8_t opacity, const
     if (fan.empty() || rectangle) {
         bool clipped = false;
         if (rectangle) {
-            const float x0 = std::min(fan[0].position.x, fan[2].position.x), x1 = std::max(fan[0].position.x, fan[2].position.x);
-            const float y0 = std::min(fan[0].position.y, fan[2].position.y), y1 = std::max(fan[0].position.y, fan[2].position.y);
+            const float x0 = std::min(fan[0].position.x, fan[2].position.x),
+                        x1 = std::max(fan[0].position.x, fan[2].position.x);
+            const float y0 = std::min(fan[0].position.y, fan[2].position.y),
+                        y1 = std::max(fan[0].position.y, fan[2].position.y);
             PixelRect r{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
                         static_cast<int>(std::lround(x1 - x0)), static_cast<int>(std::lround(y1 - y0))};
             if (!clips_.empty()) {
@@ -491,12 +499,14 @@ void SdlRenderer::compositeLayer(SDL_Texture* layer, std::uint8_t opacity, const
     if (software_) {
         // Read the layer back into a static texture, which the software triangles can take.
         int rw = 0, rh = 0;
-        if (readback_ && (SDL_QueryTexture(readback_, nullptr, nullptr, &rw, &rh) != 0 || rw != pixelsWide_ || rh != pixelsHigh_)) {
+        if (readback_ &&
+            (SDL_QueryTexture(readback_, nullptr, nullptr, &rw, &rh) != 0 || rw != pixelsWide_ || rh != pixelsHigh_)) {
             SDL_DestroyTexture(readback_);
             readback_ = nullptr;
         }
         if (!readback_)
-            readback_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pixelsWide_, pixelsHigh_);
+            readback_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pixelsWide_,
+                                          pixelsHigh_);
         if (!readback_) return;
         readbackPixels_.resize(static_cast<std::size_t>(pixelsWide_) * static_cast<std::size_t>(pixelsHigh_));
         SDL_Texture* below = SDL_GetRenderTarget(renderer_);
@@ -520,7 +530,8 @@ SDL_Texture* SdlRenderer::acquireLayerTexture() {
         SDL_Texture* spare = spareLayers_.back();
         spareLayers_.pop_back();
         int w = 0, h = 0;
-        if (SDL_QueryTexture(spare, nullptr, nullptr, &w, &h) == 0 && w == pixelsWide_ && h == pixelsHigh_) return spare;
+        if (SDL_QueryTexture(spare, nullptr, nullptr, &w, &h) == 0 && w == pixelsWide_ && h == pixelsHigh_)
+            return spare;
         SDL_DestroyTexture(spare);  // the window changed size since
     }
     return SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, pixelsWide_, pixelsHigh_);

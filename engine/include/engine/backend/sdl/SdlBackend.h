@@ -55,7 +55,6 @@ public:
     // Reads SDL's pending events into the input queue (run() does it every pass).
     void pollEvents();
 
-
     void enterBackground() override;
     void enterForeground() override;
     bool isInBackground() const override { return background_; }

@@ -25,17 +25,15 @@ namespace qe::sdl {
 
 // How design points (origin bottom left, y up) land on the renderer's pixels (origin top left).
 struct Viewport {
-    float scaleX = 1.0f;   // pixels per design point
+    float scaleX = 1.0f;  // pixels per design point
     float scaleY = 1.0f;
-    float offsetX = 0.0f;  // pixels from the left edge to design x = 0
-    float offsetY = 0.0f;  // pixels from the top edge to the top of the design area
+    float offsetX = 0.0f;       // pixels from the left edge to design x = 0
+    float offsetY = 0.0f;       // pixels from the top edge to the top of the design area
     float winHeight = 1136.0f;  // design height of the scene, about which y is turned over
 
     // The director's mapping (its scale, frame size and visible area), as convertToFrame does it.
     static Viewport fromDirector();
-    Vec2 toPixels(Vec2 point) const {
-        return {point.x * scaleX + offsetX, (winHeight - point.y) * scaleY + offsetY};
-    }
+    Vec2 toPixels(Vec2 point) const { return {point.x * scaleX + offsetX, (winHeight - point.y) * scaleY + offsetY}; }
 };
 
 class SdlRenderer final : public Renderer {
@@ -65,11 +63,11 @@ public:
 
     // What the last frame cost.
     struct Stats {
-        int drawCalls = 0;       // SDL_RenderGeometry calls
-        int primitives = 0;      // quads and meshes drawn
+        int drawCalls = 0;   // SDL_RenderGeometry calls
+        int primitives = 0;  // quads and meshes drawn
         int triangles = 0;
-        int uploads = 0;         // textures uploaded during the frame
-        int turnedCopies = 0;    // quads drawn as rotated copies (software renderer)
+        int uploads = 0;       // textures uploaded during the frame
+        int turnedCopies = 0;  // quads drawn as rotated copies (software renderer)
     };
     const Stats& stats() const { return stats_; }
 
@@ -104,7 +102,7 @@ private:
 
     SDL_Renderer* renderer_;
     bool software_ = false;  // SDL's software renderer: turned pictures go through copyTurned
-    std::uint64_t serial_;  // tells this renderer's uploads from those of renderers now gone
+    std::uint64_t serial_;   // tells this renderer's uploads from those of renderers now gone
     Viewport viewport_;
     int pixelsWide_ = 0, pixelsHigh_ = 0;
 
