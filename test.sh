@@ -12,6 +12,9 @@ cd "$(dirname "${BASH_SOURCE[0]}")"
 jobs=$(nproc)
 export CTEST_PARALLEL_LEVEL=$jobs
 
+echo "== format"
+./scripts/check-format.sh
+
 echo "== release build and tests"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
