@@ -64,8 +64,8 @@ TEST(RoomTour, TheToursDumpsEqualTheGoldenFile) {
     const std::string line = "TZ=UTC " + shellQuote(std::string(QUILLO_BIN_DIR) + "/quillo-sim") +
                              " --time \"2026-06-05 10:00:00\" --seed 7 --data " +
                              shellQuote((dir.path() / "data").string()) + " " +
-                             shellQuote((kTourDir / "tour.sim").string()) + " > " + shellQuote(out.string()) +
-                             " 2> " + shellQuote(err.string());
+                             shellQuote((kTourDir / "tour.sim").string()) + " > " + shellQuote(out.string()) + " 2> " +
+                             shellQuote(err.string());
     const int raw = std::system(line.c_str());
     ASSERT_TRUE(WIFEXITED(raw));
     ASSERT_EQ(WEXITSTATUS(raw), 0) << readAll(err);
