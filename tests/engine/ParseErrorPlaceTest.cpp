@@ -40,8 +40,9 @@ ParseError failureOf(const Result<T>& result) {
 std::vector<PlaceCase> placeCases() {
     return {
         // A syntax error is placed by line and column, whatever the format.
-        {"layout syntax", [] { return failureOf(parseLayoutFile("{\n  \"root\": {\n    \"a\": 1,,\n  }\n}", "A.csb")); },
-         "A.csb", "line 3, column 12", "not valid JSON"},
+        {"layout syntax",
+         [] { return failureOf(parseLayoutFile("{\n  \"root\": {\n    \"a\": 1,,\n  }\n}", "A.csb")); }, "A.csb",
+         "line 3, column 12", "not valid JSON"},
         {"animation syntax", [] { return failureOf(parseGAFText("{\"version\": 1,\n\n  tru", "Pig.gaf")); }, "Pig.gaf",
          "line 3", "not valid JSON"},
         {"XML syntax", [] { return failureOf(parsePlist("<plist>\n<dict>\n<key>a</key>\n</plist>", "fx.plist")); },
@@ -51,7 +52,9 @@ std::vector<PlaceCase> placeCases() {
          "", "line 3, column 15", "bad integer <integer>"},
         // A file that parses but says something wrong is placed by the path to the value.
         {"layout node",
-         [] { return failureOf(parseLayoutFile(R"({"root": {"children": [{"name": "kid", "visible": 1}]}})", "B.csb")); },
+         [] {
+             return failureOf(parseLayoutFile(R"({"root": {"children": [{"name": "kid", "visible": 1}]}})", "B.csb"));
+         },
          "B.csb", "root/kid", "\"visible\" must be true or false"},
         {"particle key",
          [] {
