@@ -1,9 +1,8 @@
 #pragma once
 
 // The player's input as a backend holds it between frames: touches, keys and typed text in the
-// order they came, handed to the director's event dispatcher (and text to the ImeDispatcher) when
-// the next frame starts. QueuedInputBackend is a backend whose input goes into such a queue; the
-// backend delivers it at the start of each frame.
+// order they came, handed to the application (BackendClient) when the next frame starts. QueuedInputBackend is a
+// backend whose input goes into such a queue; the backend delivers it at the start of each frame.
 
 #include <cstddef>
 #include <deque>
@@ -32,7 +31,7 @@ public:
 
     // Hands over everything queued so far, in order. Input queued by a handler during the delivery
     // waits for the next one.
-    void deliver();
+    void deliver(BackendClient& client);
 
 private:
     enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, KeyPress, KeyRelease, Text, DeleteBackward };
@@ -62,7 +61,11 @@ public:
     void deleteBackward() override { input_.deleteBackward(); }
 
 protected:
+    // The application given to launch, else BackendClient::current().
+    BackendClient& client() const { return client_ ? *client_ : BackendClient::current(); }
+
     InputQueue input_;
+    BackendClient* client_ = nullptr;
 };
 
 }  // namespace qe

@@ -10,8 +10,6 @@
 #include "engine/backend/sdl/SdlAudioBackend.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/core/Log.h"
-#include "engine/event/ImeDispatcher.h"
-#include "engine/scene/Director.h"
 
 namespace qe::sdl {
 namespace {
@@ -139,15 +137,17 @@ Size SdlBackend::pixelSize() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-void SdlBackend::updateFrameSize() { Director::getInstance().setFrameSize(pixelSize()); }
+void SdlBackend::updateFrameSize() { client().frameSizeChanged(pixelSize()); }
 
 bool SdlBackend::launch(Application& application) {
     application_ = &application;
+    client_ = &application;
+    if (window_) application.frameSizeChanged(pixelSize());
     return application.applicationDidFinishLaunching();
 }
 
 double SdlBackend::interval() const {
-    const double seconds = Director::getInstance().getAnimationInterval();
+    const double seconds = client().frameInterval();
     return seconds > 0.0 && std::isfinite(seconds) ? seconds : kFallbackInterval;
 }
 
@@ -159,7 +159,7 @@ Vec2 SdlBackend::fromWindow(float x, float y) const {
     const Size pixels = pixelSize();
     const float sx = ww > 0 ? pixels.width / static_cast<float>(ww) : 1.0f;
     const float sy = wh > 0 ? pixels.height / static_cast<float>(wh) : 1.0f;
-    return Director::getInstance().convertFromFrame({x * sx, y * sy});
+    return client().designPointFromFrame({x * sx, y * sy});
 }
 
 void SdlBackend::pollEvents() {
@@ -278,7 +278,7 @@ void SdlBackend::handleKey(const SDL_KeyboardEvent& key, bool down) {
     }
     const KeyCode code = keyCodeFor(key.keysym.sym);
     // While a text field has the keyboard, delete and enter edit the text (delete repeats).
-    if (SDL_IsTextInputActive() && ImeDispatcher::shared().attached()) {
+    if (SDL_IsTextInputActive() && client().wantsText()) {
         if (code == KeyCode::Backspace) {
             if (down) deleteBackward();
             return;
@@ -298,7 +298,7 @@ void SdlBackend::handleKey(const SDL_KeyboardEvent& key, bool down) {
 
 void SdlBackend::syncTextInput() {
     // The on-screen keyboard of a phone is SDL's text input here: on while a field is attached.
-    const bool wanted = ImeDispatcher::shared().attached() != nullptr;
+    const bool wanted = client().wantsText();
     if (wanted == (SDL_IsTextInputActive() == SDL_TRUE)) return;
     if (wanted) {
         SDL_StartTextInput();
@@ -310,11 +310,11 @@ void SdlBackend::syncTextInput() {
 // --- frames ---------------------------------------------------------------------------------------
 
 void SdlBackend::step(double dt, bool draw) {
-    input_.deliver();
-    Director& director = Director::getInstance();
+    input_.deliver(client());
+    BackendClient& app = client();
     if (draw && renderer_) {
-        renderer_->beginFrame(Viewport::fromDirector());
-        director.drawFrame(static_cast<float>(dt), renderer_.get());
+        renderer_->beginFrame(Viewport::from(app.frameMapping()));
+        app.runFrame(static_cast<float>(dt), renderer_.get());
         renderer_->endFrame();
         if (!shotPath_.empty()) {
             takeScreenshot(shotPath_);
@@ -322,7 +322,7 @@ void SdlBackend::step(double dt, bool draw) {
         }
         SDL_RenderPresent(sdl_);
     } else {
-        director.drawFrame(static_cast<float>(dt), nullptr);
+        app.runFrame(static_cast<float>(dt), nullptr);
     }
     ++frames_;
     syncTextInput();
@@ -358,8 +358,7 @@ int SdlBackend::run() {
         const Uint64 now = SDL_GetPerformanceCounter();
         const double elapsed = static_cast<double>(now - last) / frequency;
         last = now;
-        Director& director = Director::getInstance();
-        if (background_ || !director.isAnimating()) {
+        if (background_ || !client().wantsFrames()) {
             owed = 0.0;
             SDL_WaitEventTimeout(nullptr, kIdleWaitMs);
             continue;
