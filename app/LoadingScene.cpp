@@ -44,13 +44,21 @@ LoadingScene::LoadingScene() = default;
 LoadingScene::~LoadingScene() = default;
 
 void LoadingScene::didLoadFromCSB() {
-    qe::Node* background = lookUp<qe::Node>(this, "background");
-    progressBar_ = lookUp<qe::ui::LoadingBar>(background, "progressbar");
+    background_ = lookUp<qe::Node>(this, "background");
+    progressBar_ = lookUp<qe::ui::LoadingBar>(background_, "progressbar");
     labelLoading_ =
-        lookUp<qe::ui::Text>(background ? lookUp<qe::Node>(background, "Image_1") : nullptr, "label_loading");
+        lookUp<qe::ui::Text>(background_ ? lookUp<qe::Node>(background_, "Image_1") : nullptr, "label_loading");
     if (progressBar_) progressBar_->setPercent(0.0f);
     setContentSize(KyLib::getSizeScreen());
     qe::ui::Helper::doLayout(this);
+}
+
+bool LoadingScene::visibleSizeChanged(const qe::Size& visible) {
+    setContentSize(visible);
+    // The layout places "background" at the middle of the scene.
+    if (background_) background_->setPosition({visible.width / 2, visible.height / 2});
+    qe::ui::Helper::doLayout(this);
+    return true;
 }
 
 void LoadingScene::onEnter() {
