@@ -148,6 +148,8 @@ void AddNameVC::onNameOk(qe::Ref*) {
     } else if (ageBG_) {
         ageBG_->setVisible(true);
     }
+    // The year panel takes no typing.
+    field->setTypingWithoutTap(false);
     field->detachWithIME();
 }
 

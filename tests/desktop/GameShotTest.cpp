@@ -190,6 +190,24 @@ TEST_F(GameShotTest, LoadingAndNamingFollowANewWindowWidth) {
     EXPECT_NE(ImeDispatcher::shared().attached(), nullptr) << "the field's touch zone moved with it";
 }
 
+// A computer's keyboard types the name without a click on the box; once the name is confirmed the
+// year panel takes no typing.
+TEST_F(GameShotTest, NamingTakesTypingWithoutAClickButTheYearPanelDoesNot) {
+    ASSERT_TRUE(runUntil("AddNameVC"));
+    auto* field = dynamic_cast<ui::TextField*>(running()->findChildRecursive("nameTextField"));
+    ASSERT_NE(field, nullptr);
+    for (const char* ch : {"P", "i", "g"}) EXPECT_TRUE(ImeDispatcher::shared().typeText(ch)) << ch;
+    backend_->runFrame();
+    EXPECT_EQ(field->getString(), "Pig");
+    Node* nameOk = running()->findChildRecursive("btNameOk");
+    ASSERT_NE(nameOk, nullptr);
+    tap(nameOk);
+    backend_->runFor(1.0);
+    EXPECT_EQ(ImeDispatcher::shared().attached(), nullptr);
+    EXPECT_FALSE(ImeDispatcher::shared().typeText("x"));
+    EXPECT_EQ(field->getString(), "Pig");
+}
+
 TEST_F(GameShotTest, LivingRoomShowsThePetAndTheNeedBars) {
     ASSERT_TRUE(runUntil("AddNameVC")) << "the loading scene opens the naming scene (AddNameVC.csb)";
     Node* field = running()->findChildRecursive("nameTextField");

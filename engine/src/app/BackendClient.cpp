@@ -27,11 +27,17 @@ FrameMapping BackendClient::frameMapping() const {
 
 Vec2 BackendClient::designPointFromFrame(Vec2 pixel) const { return Director::getInstance().convertFromFrame(pixel); }
 
-void BackendClient::touchBegan(int id, Vec2 point) { Director::getInstance().getEventDispatcher().touchBegan(id, point); }
+void BackendClient::touchBegan(int id, Vec2 point) {
+    Director::getInstance().getEventDispatcher().touchBegan(id, point);
+}
 
-void BackendClient::touchMoved(int id, Vec2 point) { Director::getInstance().getEventDispatcher().touchMoved(id, point); }
+void BackendClient::touchMoved(int id, Vec2 point) {
+    Director::getInstance().getEventDispatcher().touchMoved(id, point);
+}
 
-void BackendClient::touchEnded(int id, Vec2 point) { Director::getInstance().getEventDispatcher().touchEnded(id, point); }
+void BackendClient::touchEnded(int id, Vec2 point) {
+    Director::getInstance().getEventDispatcher().touchEnded(id, point);
+}
 
 void BackendClient::touchCancelled(int id, Vec2 point) {
     Director::getInstance().getEventDispatcher().touchCancelled(id, point);
@@ -45,7 +51,14 @@ void BackendClient::insertText(std::string_view utf8) { ImeDispatcher::shared().
 
 void BackendClient::deleteBackward() { ImeDispatcher::shared().deleteBackward(); }
 
-bool BackendClient::wantsText() const { return ImeDispatcher::shared().attached() != nullptr; }
+void BackendClient::typeText(std::string_view utf8) { ImeDispatcher::shared().typeText(utf8); }
+
+void BackendClient::typeDelete() { ImeDispatcher::shared().typeDelete(); }
+
+bool BackendClient::wantsText() const {
+    const ImeDispatcher& ime = ImeDispatcher::shared();
+    return ime.attached() != nullptr || ime.standingBy() != nullptr;
+}
 
 BackendClient& BackendClient::current() {
     static BackendClient engine;

@@ -31,6 +31,12 @@ void InputQueue::deliver(BackendClient& client) {
             case Kind::DeleteBackward:
                 client.deleteBackward();
                 break;
+            case Kind::TypedText:
+                client.typeText(in.text);
+                break;
+            case Kind::TypedDelete:
+                client.typeDelete();
+                break;
         }
     }
 }

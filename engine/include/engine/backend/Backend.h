@@ -62,7 +62,12 @@ public:
     // One typed character for the text field that has the keyboard, and the delete key.
     virtual void insertText(std::string_view utf8);
     virtual void deleteBackward();
-    // Whether a text field has the keyboard now (a phone would show its keyboard).
+    // The same from a computer's keyboard, which is always there: when no field has the keyboard,
+    // the field standing by for typing takes it first (ImeDispatcher::standBy).
+    virtual void typeText(std::string_view utf8);
+    virtual void typeDelete();
+    // Whether a text field has the keyboard now (a phone would show its keyboard) or stands by
+    // for typing.
     virtual bool wantsText() const;
 
     // The application alive now, else the engine's own answers (a backend used without one).

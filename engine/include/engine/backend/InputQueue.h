@@ -25,6 +25,9 @@ public:
     void keyRelease(KeyCode code) { push(Kind::KeyRelease, 0, {}, code); }
     void insertText(std::string_view utf8) { push(Kind::Text, 0, {}, KeyCode::None, utf8); }
     void deleteBackward() { push(Kind::DeleteBackward); }
+    // From a computer's keyboard (BackendClient::typeText, typeDelete).
+    void typeText(std::string_view utf8) { push(Kind::TypedText, 0, {}, KeyCode::None, utf8); }
+    void typeDelete() { push(Kind::TypedDelete); }
 
     // Input waiting for the next delivery.
     std::size_t size() const { return input_.size(); }
@@ -34,7 +37,18 @@ public:
     void deliver(BackendClient& client);
 
 private:
-    enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, KeyPress, KeyRelease, Text, DeleteBackward };
+    enum class Kind {
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
+        KeyPress,
+        KeyRelease,
+        Text,
+        DeleteBackward,
+        TypedText,
+        TypedDelete
+    };
     struct Input {
         Kind kind;
         int id = 0;

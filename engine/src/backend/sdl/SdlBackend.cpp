@@ -261,7 +261,7 @@ void SdlBackend::handle(const SDL_Event& event) {
             const std::string_view text(event.text.text);
             for (std::size_t i = 0; i < text.size();) {
                 const std::size_t n = std::min(utf8Length(static_cast<unsigned char>(text[i])), text.size() - i);
-                insertText(text.substr(i, n));
+                input_.typeText(text.substr(i, n));
                 i += n;
             }
             break;
@@ -277,14 +277,15 @@ void SdlBackend::handleKey(const SDL_KeyboardEvent& key, bool down) {
         return;
     }
     const KeyCode code = keyCodeFor(key.keysym.sym);
-    // While a text field has the keyboard, delete and enter edit the text (delete repeats).
+    // While a text field has the keyboard, or stands by for it, delete and enter edit the text
+    // (delete repeats).
     if (SDL_IsTextInputActive() && client().wantsText()) {
         if (code == KeyCode::Backspace) {
-            if (down) deleteBackward();
+            if (down) input_.typeDelete();
             return;
         }
         if (code == KeyCode::Enter) {
-            if (down && !key.repeat) insertText("\n");
+            if (down && !key.repeat) input_.typeText("\n");
             return;
         }
     }
@@ -297,7 +298,8 @@ void SdlBackend::handleKey(const SDL_KeyboardEvent& key, bool down) {
 }
 
 void SdlBackend::syncTextInput() {
-    // The on-screen keyboard of a phone is SDL's text input here: on while a field is attached.
+    // The on-screen keyboard of a phone is SDL's text input here: on while a field is attached or
+    // stands by for typing.
     const bool wanted = client().wantsText();
     if (wanted == (SDL_IsTextInputActive() == SDL_TRUE)) return;
     if (wanted) {
