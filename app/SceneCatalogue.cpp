@@ -13,6 +13,8 @@
 #include "engine/scene/Scene.h"
 #include "minigames/GameMiniVC.h"
 #include "minigames/GameOverVC.h"
+#include "minigames/stickhero/StickHero.h"
+#include "minigames/stickhero/StickHeroGame.h"
 #include "rooms/Room1.h"
 #include "rooms/Room2.h"
 #include "rooms/Room3.h"
@@ -41,6 +43,8 @@ const ReaderEntry kReaders[] = {
     {"EditNameReader", &GameReader<EditName>::getInstance},
     {"GameMiniVCReader", &GameReader<GameMiniVC>::getInstance},
     {"GameOverVCReader", &GameReader<GameOverVC>::getInstance},
+    {"StickHeroReader", &GameReader<StickHero>::getInstance},
+    {"StickHeroGameReader", &GameReader<StickHeroGame>::getInstance},
 };
 
 std::size_t catalogueRank(std::string_view name) {

@@ -76,8 +76,7 @@ void endGame(const GameResult& result, qe::Node* layer) {
         layer->addChild(dialog, kGameOverZOrder);
         dialog->runAction(qe::FadeIn::create(kGameOverFadeSeconds));
     } else {
-        qe::logWarning("mini-games: the result of game %d is kept without its dialog; back to the room",
-                       result.index);
+        qe::logWarning("mini-games: the result of game %d is kept without its dialog; back to the room", result.index);
         recordResult(result.index, result.score, KyLib::coin_GameMini);
     }
     // 5.

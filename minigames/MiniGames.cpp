@@ -184,10 +184,10 @@ bool replayGame(int index, qe::Node* dialogParent) {
                        static_cast<int>(game->name.size()), game->name.data());
         return false;
     }
-    qe::TransitionScene* transition = game->replay == ReplayKind::NewLayout
-                                          ? static_cast<qe::TransitionScene*>(qe::TransitionFade::create(
-                                                kReplaySeconds, scene, qe::Color3B::WHITE))
-                                          : qe::TransitionFlipY::create(kReplaySeconds, scene);
+    qe::TransitionScene* transition =
+        game->replay == ReplayKind::NewLayout
+            ? static_cast<qe::TransitionScene*>(qe::TransitionFade::create(kReplaySeconds, scene, qe::Color3B::WHITE))
+            : qe::TransitionFlipY::create(kReplaySeconds, scene);
     qe::Director::getInstance().replaceScene(transition);
     return true;
 }

@@ -66,12 +66,12 @@ enum class ReplayKind {
 
 struct GameInfo {
     int index = 0;
-    std::string_view name = {};   // for log lines
-    std::string_view handler = {};// the menu button's handler name
+    std::string_view name = {};                      // for log lines
+    std::string_view handler = {};                   // the menu button's handler name
     std::span<const std::string_view> atlases = {};  // loaded before the push, released on close
-    std::string_view layoutFile = {};// the game's scene, or "" for a scene built by `makeScene`
-    qe::Scene* (*makeScene)() = nullptr;  // the game's scene built in code (after its preparation)
-    std::array<std::string_view, 3> report{};  // the menu's analytics report; empty first: none
+    std::string_view layoutFile = {};                // the game's scene, or "" for a scene built by `makeScene`
+    qe::Scene* (*makeScene)() = nullptr;             // the game's scene built in code (after its preparation)
+    std::array<std::string_view, 3> report{};        // the menu's analytics report; empty first: none
     PushTransition push = PushTransition::FlipX;
     ReplayKind replay = ReplayKind::NewLayout;
     CoinRule coins = CoinRule::Score;
@@ -97,10 +97,10 @@ int coinsEarned(int index, int score, int counter);
 // Who starts a game: the menu also reports to analytics and marks that no room is in front.
 enum class Opener { Menu, DailyMissions };
 
-// Loads the result dialog's atlas, plays the button sound, loads the game's atlases, builds its scene and pushes it over the
-// running scene with the game's 0.3 s transition. Returns false (one log line, nothing loaded)
-// for an index outside 1 to 6 and for a game that is not built; also false when its scene could
-// not be built, after loading the atlases.
+// Loads the result dialog's atlas, plays the button sound, loads the game's atlases, builds its scene and pushes it
+// over the running scene with the game's 0.3 s transition. Returns false (one log line, nothing loaded) for an index
+// outside 1 to 6 and for a game that is not built; also false when its scene could not be built, after loading the
+// atlases.
 bool startGame(int index, Opener opener);
 
 // The result dialog's replay of the game `index`; `dialogParent` is the game's layer. False when

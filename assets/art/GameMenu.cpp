@@ -113,18 +113,17 @@ const Registrar gameMenu([](Registry& r) {
         r.picture("Plist_Image", "DailyVC_Icon" + std::to_string(i) + ".png", 170, 140,
                   [i](cairo_t* cr, double w, double h) { drawGameCard(cr, w, h, i); });
     }
-    r.atlas("Plist_Image", "GameOverVC.plist",
-            {
-                {"GameOverVC_Panel.png", 560, 720,
-                 [](cairo_t* cr, double w, double h) { drawDialogPanel(cr, w, h, 84); }},
-                {"GameOverVC_Box.png", 200, 120, drawStatBox},
-                {"GameOverVC_NewHigh.png", 190, 80, drawNewBest},
-                {"GameOverVC_Coin.png", 64, 64,
-                 [](cairo_t* cr, double w, double) { drawShurikenCoin(cr, 0, 0, w); }},
-                {"GameOverVC_Replay.png", 150, 150, drawReplay},
-                {"GameOverVC_Home.png", 110, 110, drawHome},
-                {"GameOverVC_Leaderboard.png", 110, 110, drawLeaderboard},
-            });
+    r.atlas(
+        "Plist_Image", "GameOverVC.plist",
+        {
+            {"GameOverVC_Panel.png", 560, 720, [](cairo_t* cr, double w, double h) { drawDialogPanel(cr, w, h, 84); }},
+            {"GameOverVC_Box.png", 200, 120, drawStatBox},
+            {"GameOverVC_NewHigh.png", 190, 80, drawNewBest},
+            {"GameOverVC_Coin.png", 64, 64, [](cairo_t* cr, double w, double) { drawShurikenCoin(cr, 0, 0, w); }},
+            {"GameOverVC_Replay.png", 150, 150, drawReplay},
+            {"GameOverVC_Home.png", 110, 110, drawHome},
+            {"GameOverVC_Leaderboard.png", 110, 110, drawLeaderboard},
+        });
 });
 
 }  // namespace

@@ -18,9 +18,7 @@ using minigames::GameResult;
 class InPlaceGame : public qe::Scene, public minigames::Replayable {
 public:
     static InPlaceGame* create() { return catalogue::create<InPlaceGame>(); }
-    void refreshGame() override {
-        ++refreshes;
-    }
+    void refreshGame() override { ++refreshes; }
     int refreshes = 0;
 };
 
@@ -47,9 +45,9 @@ TEST_F(GameEndTest, CoinRulesByGame) {
         int index, score, counter, coins;
     };
     const Case cases[] = {
-        {minigames::kFlappy, 7, 0, 7},  {minigames::kShooter, 30, 3, 30}, {minigames::kStickHero, 12, 4, 4},
+        {minigames::kFlappy, 7, 0, 7},     {minigames::kShooter, 30, 3, 30}, {minigames::kStickHero, 12, 4, 4},
         {minigames::kStickHero, 12, 0, 0}, {minigames::kNinjaJump, 9, 0, 9}, {minigames::kSwing, 3, 9, 3},
-        {minigames::kJumpUp, 7, 0, 3},  {minigames::kJumpUp, 1, 0, 0},    {0, 5, 5, 0},
+        {minigames::kJumpUp, 7, 0, 3},     {minigames::kJumpUp, 1, 0, 0},    {0, 5, 5, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(minigames::coinsEarned(c.index, c.score, c.counter), c.coins)
