@@ -47,6 +47,13 @@ const ReaderEntry kReaders[] = {
     {"StickHeroGameReader", &GameReader<StickHeroGame>::getInstance},
 };
 
+// The scenes built in code, by the name the screens open them with: {"FlappyScene", &Flappy::scene}.
+struct CodeSceneEntry {
+    std::string_view name;
+    qe::Scene* (*make)();
+};
+const std::vector<CodeSceneEntry> kCodeScenes = {};
+
 std::size_t catalogueRank(std::string_view name) {
     const auto& order = catalogue::kCatalogueOrder;
     return static_cast<std::size_t>(std::find(order.begin(), order.end(), name) - order.begin());
@@ -69,12 +76,10 @@ void SceneCatalogue::registerReaders() {
         qe::ReaderRegistry::registerReader(std::string(entry->name), entry->instance());
 }
 
-qe::Node* SceneCatalogue::createNode(std::string_view file) { return qe::CSLoader::createNode(file); }
-
-qe::Scene* SceneCatalogue::createScene(std::string_view file) {
-    qe::Node* root = createNode(file);
-    if (!root) return nullptr;
-    auto* scene = dynamic_cast<qe::Scene*>(root);
-    if (!scene) qe::logWarning("layout \"%s\": its root is not a scene", std::string(file).c_str());
-    return scene;
+void SceneCatalogue::registerScenes() {
+    for (const CodeSceneEntry& entry : kCodeScenes) toolkit::registerScene(entry.name, entry.make);
 }
+
+qe::Node* SceneCatalogue::createNode(std::string_view file) { return toolkit::createNode(file); }
+
+qe::Scene* SceneCatalogue::createScene(std::string_view file) { return toolkit::createScene(file); }
