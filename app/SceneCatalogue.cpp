@@ -11,6 +11,10 @@
 #include "dialogs/InforVC.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
+#include "minigames/GameMiniVC.h"
+#include "minigames/GameOverVC.h"
+#include "minigames/stickhero/StickHero.h"
+#include "minigames/stickhero/StickHeroGame.h"
 #include "rooms/Room1.h"
 #include "rooms/Room2.h"
 #include "rooms/Room3.h"
@@ -37,6 +41,10 @@ const ReaderEntry kReaders[] = {
     {"LoadingSceneReader", &GameReader<LoadingScene>::getInstance},
     {"AddNameVCReader", &GameReader<AddNameVC>::getInstance},
     {"EditNameReader", &GameReader<EditName>::getInstance},
+    {"GameMiniVCReader", &GameReader<GameMiniVC>::getInstance},
+    {"GameOverVCReader", &GameReader<GameOverVC>::getInstance},
+    {"StickHeroReader", &GameReader<StickHero>::getInstance},
+    {"StickHeroGameReader", &GameReader<StickHeroGame>::getInstance},
 };
 
 // The scenes built in code, by the name the screens open them with: {"FlappyScene", &Flappy::scene}.
