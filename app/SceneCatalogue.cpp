@@ -11,6 +11,8 @@
 #include "dialogs/InforVC.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
+#include "minigames/ninja/Hero.h"
+#include "minigames/ninja/PlayScene.h"
 #include "rooms/Room1.h"
 #include "rooms/Room2.h"
 #include "rooms/Room3.h"
@@ -37,6 +39,8 @@ const ReaderEntry kReaders[] = {
     {"LoadingSceneReader", &GameReader<LoadingScene>::getInstance},
     {"AddNameVCReader", &GameReader<AddNameVC>::getInstance},
     {"EditNameReader", &GameReader<EditName>::getInstance},
+    {"PlaySceneReader", &GameReader<ninja::PlayScene>::getInstance},
+    {"HeroReader", &GameReader<ninja::Hero>::getInstance},
 };
 
 std::size_t catalogueRank(std::string_view name) {
