@@ -29,6 +29,13 @@ qe::Random& rng() { return qe::Random::shared(); }
 float uniform(double lo, double hi) { return static_cast<float>(lo + (hi - lo) * rng().nextDouble()); }
 bool coin() { return rng().nextInt(0, 1) == 0; }
 
+// A picture from the loaded atlases, else a file of that name.
+qe::Sprite* picture(const char* name) {
+    qe::Sprite* sprite = qe::Sprite::create();
+    sprite->setPicture(name);
+    return sprite;
+}
+
 // Whether a child's bounding box, in world space, ends left of the screen.
 bool offLeft(const qe::Node* node) {
     const qe::Rect box = node->getBoundingBox();
@@ -49,11 +56,12 @@ bool Background::init() {
     setBackGroundColor(theme.gradientStart, theme.gradientEnd);
     setBackGroundColorVector({0.0f, 1.0f});
 
-    qe::Sprite* sun = qe::Sprite::create("sun.png");
+    qe::Sprite* sun = picture("sun.png");
     sun->setAnchorPoint({1.0f, 1.0f});
     sun->setPosition(visible.width - 100, visible.height - 100);
     addChild(sun);
-    addChild(qe::LayerColor::create({theme.ground.r, theme.ground.g, theme.ground.b, 255}, visible.width, kGroundHeight));
+    addChild(
+        qe::LayerColor::create({theme.ground.r, theme.ground.g, theme.ground.b, 255}, visible.width, kGroundHeight));
     qe::LayerColor* edge = qe::LayerColor::create({theme.edge.r, theme.edge.g, theme.edge.b, 255}, visible.width, 5.0f);
     edge->setPosition(0, kGroundHeight);
     addChild(edge);
@@ -65,7 +73,7 @@ bool Background::init() {
     char mountain[32];
     std::snprintf(mountain, sizeof mountain, "mountain_%02d.png", theme_);
     for (int i = 0; i < kMountains; ++i) {
-        qe::Sprite* m = qe::Sprite::create(mountain);
+        qe::Sprite* m = picture(mountain);
         m->setName("mountain");
         m->setAnchorPoint({0.5f, 0.0f});
         const float w = m->getContentSize().width;
@@ -107,7 +115,7 @@ bool Background::init() {
 }
 
 void Background::addHouse(float x) {
-    qe::Sprite* house = qe::Sprite::create("house.png");
+    qe::Sprite* house = picture("house.png");
     house->setAnchorPoint({0.5f, 0.0f});
     house->setPosition(x, 0);
     housesNode_->addChild(house);
@@ -115,7 +123,7 @@ void Background::addHouse(float x) {
 }
 
 void Background::addBush(float x) {
-    qe::Sprite* bush = qe::Sprite::create("bush.png");
+    qe::Sprite* bush = picture("bush.png");
     bush->setAnchorPoint({0.5f, 0.0f});
     bush->setPosition(x, 0);
     bush->setFlippedX(coin());
@@ -126,13 +134,13 @@ void Background::addBush(float x) {
 void Background::addCloud(const qe::Sprite* previous) {
     qe::Sprite* cloud = nullptr;
     if (!previous) {
-        cloud = qe::Sprite::create("cloud_1.png");
+        cloud = picture("cloud_1.png");
         const float x = uniform(0, 100);
         cloud->setPosition(x, uniform(0, 400));
     } else {
         char name[16];
         std::snprintf(name, sizeof name, "cloud_%d.png", rng().nextInt(1, 3));
-        cloud = qe::Sprite::create(name);
+        cloud = picture(name);
         const float x = previous->getPositionX() + uniform(150, 300);
         cloud->setPosition(x, uniform(0, 400));
         cloud->setScale(uniform(0.7, 1.0));

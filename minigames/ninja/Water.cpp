@@ -21,9 +21,9 @@ struct RowDef {
 };
 
 constexpr std::array<RowDef, 3> kRows = {{
-    {"01.png", 2, {0.0f, -75.0f}, 0.0f},    // front
+    {"01.png", 2, {0.0f, -75.0f}, 0.0f},     // front
     {"02.png", 1, {-85.0f, -60.0f}, 0.25f},  // middle, half a tile out of step
-    {"03.png", 0, {0.0f, -45.0f}, 0.5f},    // back
+    {"03.png", 0, {0.0f, -45.0f}, 0.5f},     // back
 }};
 
 // The strip's colour by theme 1 to 3.
@@ -61,8 +61,8 @@ bool Water::init() {
             row->addChild(tile);
         }
         auto bob = [] {
-            return qe::RepeatForever::create(qe::Sequence::create(qe::MoveBy::create(1.0f, {0.0f, kBob}),
-                                                                  qe::MoveBy::create(1.0f, {0.0f, -kBob})));
+            return qe::RepeatForever::create(
+                qe::Sequence::create(qe::MoveBy::create(1.0f, {0.0f, kBob}), qe::MoveBy::create(1.0f, {0.0f, -kBob})));
         };
         if (def.bobDelay > 0) {
             row->runAction(qe::Sequence::create(qe::DelayTime::create(def.bobDelay),
