@@ -83,7 +83,8 @@ void drawNinja(cairo_t* cr, double w, double h, Pose pose) {
     }
     // Headband tails behind the head.
     cairo_move_to(cr, cx - 12, headCy - 6);
-    cairo_curve_to(cr, cx - 20, headCy - 4 - tail * 6, cx - 26, headCy + 4 - tail * 10, cx - 29, headCy + 2 - tail * 14);
+    cairo_curve_to(cr, cx - 20, headCy - 4 - tail * 6, cx - 26, headCy + 4 - tail * 10, cx - 29,
+                   headCy + 2 - tail * 14);
     cairo_line_to(cr, cx - 25, headCy + 8 - tail * 8);
     cairo_curve_to(cr, cx - 20, headCy + 4, cx - 16, headCy + 2, cx - 12, headCy);
     cairo_close_path(cr);
@@ -201,8 +202,8 @@ void drawWave(cairo_t* cr, double w, double h, int theme, int row) {
 void drawSun(cairo_t* cr, double w, double h) {
     for (int i = 0; i < 12; ++i) {
         const double a = i * M_PI / 6;
-        line(cr, w / 2 + std::cos(a) * 44, h / 2 + std::sin(a) * 44, w / 2 + std::cos(a) * 62,
-             h / 2 + std::sin(a) * 62, kSun, 6);
+        line(cr, w / 2 + std::cos(a) * 44, h / 2 + std::sin(a) * 44, w / 2 + std::cos(a) * 62, h / 2 + std::sin(a) * 62,
+             kSun, 6);
     }
     circle(cr, w / 2, h / 2, 38);
     fillStroke(cr, kSun, hex(0xF2B440), 4);
@@ -274,23 +275,19 @@ void drawBush(cairo_t* cr, double w, double h) {
     fillStroke(cr, shade(kLeaf, 0.35), kOutline, 0);
 }
 
+// A puffy cloud, round on top and underneath alike: the game turns some clouds upside down.
 void drawCloud(cairo_t* cr, double w, double h, int kind) {
-    const double s = h / 80;
-    if (kind == 1) {
-        circle(cr, w * 0.3, h * 0.6, 26 * s);
-        circle(cr, w * 0.52, h * 0.42, 34 * s);
-        circle(cr, w * 0.74, h * 0.6, 24 * s);
-    } else if (kind == 2) {
-        circle(cr, w * 0.25, h * 0.62, 22 * s);
-        circle(cr, w * 0.45, h * 0.45, 30 * s);
-        circle(cr, w * 0.65, h * 0.4, 26 * s);
-        circle(cr, w * 0.82, h * 0.62, 20 * s);
-    } else {
-        circle(cr, w * 0.35, h * 0.58, 24 * s);
-        circle(cr, w * 0.62, h * 0.52, 28 * s);
+    const double cy = h / 2;
+    const int puffs = kind + 2;
+    for (int i = 0; i < puffs; ++i) {
+        const double t = (i + 0.5) / puffs;
+        const double r = h * (0.3 + 0.12 * std::sin(t * M_PI));
+        circle(cr, w * (0.12 + 0.76 * t), cy - h * 0.06 * std::sin(t * M_PI * 2 + kind), r);
     }
-    roundRect(cr, w * 0.12, h * 0.6, w * 0.76, h * 0.3, h * 0.15);
+    ellipse(cr, w / 2, cy, w * 0.42, h * 0.3);
     fillStroke(cr, kWhite, kOutline, 0);
+    ellipse(cr, w * 0.42, cy - h * 0.1, w * 0.18, h * 0.1);
+    fillStroke(cr, hex(0xEEF7FB), kOutline, 0);
 }
 
 // --- the board and the hint ----------------------------------------------------------------------
@@ -348,11 +345,16 @@ Samples playLoop(int which) {
     for (int i = 0; i < static_cast<int>(bars * 8); ++i) {
         const int n = t.melody[static_cast<std::size_t>(i % 16)];
         if (n != 99) out = mix(out, gain(pluck(note(n), step * 1.6, t.lead, 0.12), 0.16), step * i);
-        if (i % 2 == 1) out = mix(out, gain(decay(lowPass(noise(0.05, 100u + static_cast<std::uint32_t>(i)), 0.8), 0.01), 0.12), step * i);
+        if (i % 2 == 1)
+            out = mix(out, gain(decay(lowPass(noise(0.05, 100u + static_cast<std::uint32_t>(i)), 0.8), 0.01), 0.12),
+                      step * i);
     }
     for (int bar = 0; bar < static_cast<int>(bars); ++bar)
         for (int b = 0; b < 4; ++b)
-            out = mix(out, gain(pluck(note(t.bass[static_cast<std::size_t>(bar % 4)] + (b % 2 ? 7 : 0)), t.beat * 0.9, Wave::Sine, 0.2), 0.3),
+            out = mix(out,
+                      gain(pluck(note(t.bass[static_cast<std::size_t>(bar % 4)] + (b % 2 ? 7 : 0)), t.beat * 0.9,
+                                 Wave::Sine, 0.2),
+                           0.3),
                       t.beat * (bar * 4 + b));
     out.resize(sampleCount(length));
     return out;
@@ -399,7 +401,8 @@ const Registrar ninjaJump([](Registry& r) {
     for (int theme = 0; theme < 3; ++theme) {
         char name[32];
         std::snprintf(name, sizeof name, "mountain_%02d.png", theme);
-        scenery.push_back({name, 420, 260, [theme](cairo_t* cr, double w, double h) { drawMountain(cr, w, h, theme); }});
+        scenery.push_back(
+            {name, 420, 260, [theme](cairo_t* cr, double w, double h) { drawMountain(cr, w, h, theme); }});
     }
     scenery.push_back({"house.png", 110, 100, drawHouse});
     scenery.push_back({"bush.png", 110, 56, drawBush});

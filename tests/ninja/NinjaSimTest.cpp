@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/asset/SpriteFrameCache.h"
+#include "engine/asset/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/OffscreenRenderer.h"
@@ -21,7 +22,6 @@
 #include "engine/layout/ReaderRegistry.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/asset/TextureCache.h"
 #include "host/RecordingHost.h"
 #include "state/GameKeys.h"
 #include "state/KyLib.h"
@@ -160,6 +160,18 @@ TEST_F(NinjaSim, GoldenReplayEndsWithTheCommittedScoreAndState) {
     EXPECT_TRUE(game()->isOver());
     EXPECT_EQ(game()->getScore(), kGoldenScore);
     EXPECT_EQ(stateHash(*game()), kGoldenHash);
+}
+
+// The pictures of the game in docs/, drawn when QUILLO_NINJA_SHOTS names a folder: the first screen
+// with its hint, the ninja charging, in the air, and the result of a game.
+TEST_F(NinjaSim, ScreenshotsForTheDocs) {
+    const char* dir = std::getenv("QUILLO_NINJA_SHOTS");
+    if (!dir) GTEST_SKIP() << "set QUILLO_NINJA_SHOTS=DIR to draw the pictures";
+    const std::string d(dir);
+    qe::Random::shared().seed(3);
+    runScript("launch\nwait 0.5\nshot " + d + "/ninja-jump-start.png\n");
+    runScript("touch down 320 500\nwait 0.3\nshot " + d + "/ninja-jump-charge.png\n");
+    runScript("touch up 320 500\nwait 0.25\nshot " + d + "/ninja-jump-flight.png\n");
 }
 
 }  // namespace
