@@ -11,6 +11,8 @@
 #include "dialogs/InforVC.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
+#include "minigames/GameMiniVC.h"
+#include "minigames/GameOverVC.h"
 #include "minigames/ninja/Hero.h"
 #include "minigames/ninja/PlayScene.h"
 #include "rooms/Room1.h"
@@ -41,6 +43,8 @@ const ReaderEntry kReaders[] = {
     {"EditNameReader", &GameReader<EditName>::getInstance},
     {"PlaySceneReader", &GameReader<ninja::PlayScene>::getInstance},
     {"HeroReader", &GameReader<ninja::Hero>::getInstance},
+    {"GameMiniVCReader", &GameReader<GameMiniVC>::getInstance},
+    {"GameOverVCReader", &GameReader<GameOverVC>::getInstance},
 };
 
 std::size_t catalogueRank(std::string_view name) {

@@ -15,7 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "host/GAHelper.h"
-#include "host/GPGHelper.h"
+#include "minigames/GameEnd.h"
 #include "minigames/ninja/Background.h"
 #include "minigames/ninja/Hero.h"
 #include "minigames/ninja/Pillow.h"
@@ -31,20 +31,12 @@ namespace {
 
 constexpr char kLayout[] = "PlayScene.csb";
 constexpr char kHeroLayout[] = "Ninja.csb";
-constexpr char kResultLayout[] = "GameOver.csb";
 constexpr char kBonusFont[] = "Pastelaria-Regular.ttf";
 constexpr int kChargeActionTag = 4001;
 constexpr int kTrackZ = 0;
 constexpr int kHeroZ = 1;
 constexpr int kWaterZ = 2;
 constexpr int kBackgroundZ = -1;
-constexpr int kResultZ = 2000;
-
-std::string bestScoreKey() {
-    char key[32];
-    std::snprintf(key, sizeof key, "%s%d", keys::kHighScore, PlayScene::kGameIndex);
-    return key;
-}
 
 void setWidgetText(qe::ui::Text* label, int value) {
     if (label) label->setString(std::to_string(value));
@@ -160,7 +152,7 @@ void PlayScene::setUpLabels() {
     if (!scoreLabel_ || !bestLabel_) qe::logWarning("Ninja Jump: \"%s\" lacks its score labels", kLayout);
     if (bestLabel_) bestLabel_->setOpacity(255);
     setWidgetText(scoreLabel_, 0);
-    setWidgetText(bestLabel_, DataManager::getInstance()->getIntergerWithKey(bestScoreKey()));
+    setWidgetText(bestLabel_, DataManager::getInstance()->getIntergerWithKey(minigames::bestScoreKey(kGameIndex)));
 }
 
 Pillow* PlayScene::addPillow(const qe::Size& size, float x, int id) {
@@ -332,7 +324,8 @@ void PlayScene::onHeroLandOnPillow(Pillow* pillow) {
     }
     score_ += points;
     setWidgetText(scoreLabel_, score_);
-    if (score_ > DataManager::getInstance()->getIntergerWithKey(bestScoreKey())) setWidgetText(bestLabel_, score_);
+    if (score_ > DataManager::getInstance()->getIntergerWithKey(minigames::bestScoreKey(kGameIndex)))
+        setWidgetText(bestLabel_, score_);
     lastLandedId_ = pillow->getID();
 }
 
@@ -356,21 +349,8 @@ void PlayScene::onGameOver() {
     addEarnCoinView();
 }
 
-void PlayScene::addEarnCoinView() {
-    qe::AudioEngine::getInstance().stopBackgroundMusic();
-    KyLib::id_GameMini = kGameIndex;
-    KyLib::score_GameMini = score_;
-    KyLib::coin_GameMini = score_;
-    GPGHelper::reportScore(GPGHelper::getLeaderboardId(kGameIndex), score_);
-    if (qe::Node* result = qe::CSLoader::createNode(kResultLayout)) {
-        result->setOpacity(0);
-        addChild(result, kResultZ);
-        result->runAction(qe::FadeIn::create(0.5f));
-    }
-    DataManager& data = *DataManager::getInstance();
-    char slot[32];
-    std::snprintf(slot, sizeof slot, "%s%d", keys::kDailyNum, data.getIntergerWithKey(keys::kDailyState));
-    if (data.getIntergerWithKey(slot) == kGameIndex) KyLib::checkAndSaveDaily(score_);
-}
+// The shared end of every mini-game: music off, the hand-over values (Ninja Jump pays its score in
+// coins), the leaderboard, the result dialog faded in over this scene, the daily mission.
+void PlayScene::addEarnCoinView() { minigames::endGame({.index = kGameIndex, .score = score_}, this); }
 
 }  // namespace ninja

@@ -18,6 +18,7 @@
 #include "engine/event/Event.h"
 #include "engine/layout/HandlerOwner.h"
 #include "engine/scene/Scene.h"
+#include "minigames/MiniGames.h"
 
 namespace qe::ui {
 class Text;
@@ -32,7 +33,7 @@ class Water;
 
 class PlayScene : public qe::Scene, public qe::HandlerOwner {
 public:
-    static constexpr int kGameIndex = 4;
+    static constexpr int kGameIndex = minigames::kNinjaJump;
     static constexpr double kGravity = 2500.0;
     static constexpr double kSin15 = 0.25881904510252074;
     static constexpr double kCos15 = 0.9659258262890683;
