@@ -67,6 +67,9 @@ class NinjaBot {
 public:
     enum class Move { None, Press, Release };
 
+    // From now on the bot lets go as soon as a jump would land nowhere: the game ends.
+    void aimToMiss() { miss_ = true; }
+
     // Before a frame: what to do with the one finger.
     Move decide(const PlayScene& game) {
         observe(game);
@@ -152,6 +155,7 @@ private:
     Move whileCharging(const PlayScene& game) {
         ++heldFrames_;
         const double charge = game.getCharge();
+        if (miss_) return predict(game, charge).landedOn < 0 ? Move::Release : Move::None;
         const int target = game.getLastLandedId() + 1;
         // The charges still to come that land on the target, when let go at once.
         std::vector<double> landing;
@@ -173,6 +177,7 @@ private:
         previousTop_ = std::move(tops);
     }
 
+    bool miss_ = false;
     std::optional<double> window_;
     int heldFrames_ = 0;
     std::map<int, double> previousTop_;  // this frame's tops

@@ -36,7 +36,8 @@
 namespace ninjatest {
 
 inline constexpr float kFrame = 1.0f / 120.0f;
-inline constexpr const char* kAtlases[] = {"pigJump1.plist", "pigJump2.plist", "asset.plist"};
+// What the menu loads before it opens the game.
+inline constexpr const char* kAtlases[] = {"GameOverVC.plist", "pigJump1.plist", "pigJump2.plist", "asset.plist"};
 inline const qe::Vec2 kAnywhere{320, 500};
 
 class NinjaTest : public ::testing::Test {
@@ -107,12 +108,15 @@ protected:
     }
 
     // Plays with the bot until the game is over or `maxScore` is reached (at most `seconds`);
-    // returns the score.
-    int playWithBot(int maxScore = 1000, double seconds = 600) {
+    // returns the score. With `thenMiss` the bot then jumps into the water, which ends the game.
+    int playWithBot(int maxScore = 1000, double seconds = 600, bool thenMiss = false) {
         NinjaBot bot;
         bool down = false;
-        for (long i = 0; i < static_cast<long>(seconds * 120) && !game_->isOver() && game_->getScore() < maxScore;
-             ++i) {
+        for (long i = 0; i < static_cast<long>(seconds * 120) && !game_->isOver(); ++i) {
+            if (game_->getScore() >= maxScore) {
+                if (!thenMiss) break;
+                bot.aimToMiss();
+            }
             const NinjaBot::Move move = bot.decide(*game_);
             if (move == NinjaBot::Move::Press && !down) {
                 director().getEventDispatcher().touchBegan(1, kAnywhere);

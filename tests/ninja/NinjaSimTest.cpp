@@ -162,6 +162,35 @@ TEST_F(NinjaSim, GoldenReplayEndsWithTheCommittedScoreAndState) {
     EXPECT_EQ(stateHash(*game()), kGoldenHash);
 }
 
+// Sent to the background in the middle of a jump and brought back a while later, the game runs no
+// frame meanwhile and goes on exactly where it was: the same frames give the same game as without
+// the pause, with no long first step after it.
+TEST_F(NinjaSim, BackgroundMidJumpRunsNoFramesAndTheJumpGoesOnWhereItWas) {
+    const std::string jump = "launch\ntouch down 320 500\nwait 0.3\ntouch up 320 500\nwait 0.2\n";
+    qe::Random::shared().seed(9);
+    runScript(jump + "wait 1.5\n");
+    ASSERT_NE(game(), nullptr);
+    const std::uint64_t straight = stateHash(*game());
+    const std::uint64_t straightFrames = qe::Director::getInstance().getTotalFrames();
+    const int straightScore = game()->getScore();
+
+    sim_.reset();
+    qe::Director::reset();
+    qe::Random::shared().seed(9);
+    runScript(jump);
+    const std::uint64_t before = stateHash(*game());
+    const std::uint64_t framesBefore = qe::Director::getInstance().getTotalFrames();
+    EXPECT_EQ(game()->getHero()->getState(), Hero::kFlying);
+    runScript("background\nwait 5\nsleep 3600\n");
+    EXPECT_EQ(qe::Director::getInstance().getTotalFrames(), framesBefore);
+    runScript("foreground\n");
+    EXPECT_EQ(stateHash(*game()), before);
+    runScript("wait 1.5\n");
+    EXPECT_EQ(stateHash(*game()), straight);
+    EXPECT_EQ(qe::Director::getInstance().getTotalFrames(), straightFrames);
+    EXPECT_EQ(game()->getScore(), straightScore);
+}
+
 // The pictures of the game in docs/, drawn when QUILLO_NINJA_SHOTS names a folder: the first screen
 // with its hint, the ninja charging, in the air, and the result of a game.
 TEST_F(NinjaSim, ScreenshotsForTheDocs) {
