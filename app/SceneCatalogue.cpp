@@ -15,6 +15,8 @@
 #include "minigames/GameOverVC.h"
 #include "minigames/stickhero/StickHero.h"
 #include "minigames/stickhero/StickHeroGame.h"
+#include "minigames/ninja/Hero.h"
+#include "minigames/ninja/PlayScene.h"
 #include "rooms/Room1.h"
 #include "rooms/Room2.h"
 #include "rooms/Room3.h"
@@ -41,6 +43,8 @@ const ReaderEntry kReaders[] = {
     {"LoadingSceneReader", &GameReader<LoadingScene>::getInstance},
     {"AddNameVCReader", &GameReader<AddNameVC>::getInstance},
     {"EditNameReader", &GameReader<EditName>::getInstance},
+    {"PlaySceneReader", &GameReader<ninja::PlayScene>::getInstance},
+    {"HeroReader", &GameReader<ninja::Hero>::getInstance},
     {"GameMiniVCReader", &GameReader<GameMiniVC>::getInstance},
     {"GameOverVCReader", &GameReader<GameOverVC>::getInstance},
     {"StickHeroReader", &GameReader<StickHero>::getInstance},
