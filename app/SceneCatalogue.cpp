@@ -8,13 +8,19 @@
 #include "dialogs/AddNameVC.h"
 #include "dialogs/Alert.h"
 #include "dialogs/EditName.h"
+#include "dialogs/EventVC.h"
 #include "dialogs/InforVC.h"
+#include "dialogs/ShareVC.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "rooms/Room1.h"
 #include "rooms/Room2.h"
 #include "rooms/Room3.h"
 #include "rooms/Room4.h"
+#include "shop/ClothesVC.h"
+#include "shop/ClothesVC_Pet.h"
+#include "shop/FoodVC.h"
+#include "shop/StoreVC.h"
 
 namespace {
 
@@ -37,6 +43,12 @@ const ReaderEntry kReaders[] = {
     {"LoadingSceneReader", &GameReader<LoadingScene>::getInstance},
     {"AddNameVCReader", &GameReader<AddNameVC>::getInstance},
     {"EditNameReader", &GameReader<EditName>::getInstance},
+    {"EventVCReader", &GameReader<EventVC>::getInstance},
+    {"ShareVCReader", &GameReader<ShareVC>::getInstance},
+    {"StoreVCReader", &GameReader<StoreVC>::getInstance},
+    {"FoodVCReader", &GameReader<FoodVC>::getInstance},
+    {"ClothesVCReader", &GameReader<ClothesVC>::getInstance},
+    {"ClothesVC_PetReader", &GameReader<ClothesVC_Pet>::getInstance},
 };
 
 std::size_t catalogueRank(std::string_view name) {

@@ -279,10 +279,9 @@ TEST_P(LaterScreen, ItsButtonSaysSoAndTheRoomGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, LaterScreen,
+                         // The events dialog and the store are built: tests/shop opens them from the rooms.
                          ::testing::Values(LaterScreenCase{"btQuest", "goDaily", "DailyVC.csb"},
-                                           LaterScreenCase{"btEvent", "goEvent", "EventVC.csb"},
-                                           LaterScreenCase{"btGame", "goGame", "GameMiniVC.csb"},
-                                           LaterScreenCase{"bt_store", "goStore", "StoreVC.csb"}),
+                                           LaterScreenCase{"btGame", "goGame", "GameMiniVC.csb"}),
                          [](const auto& param) { return std::string(param.param.handler); });
 
 TEST_F(RoomsTest, TheBathroomOpensNoDialogWhileTheBathIsOpen) {
