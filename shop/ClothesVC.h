@@ -46,7 +46,7 @@ public:
     void showChooseClothesVC();
     void hideChooseClothesVC();
     int getIndexOfClothes() const;
-    std::string getKeyBought() const;  // the bought key of the garment in front
+    std::string getKeyBought() const;     // the bought key of the garment in front
     std::string getKeyNumChoose() const;  // the worn key of the current category
     void nextWithTime(int times);
 
@@ -62,9 +62,7 @@ public:
     void onAlertCancel(qe::Ref* alert) override;
 
     int category() const { return category_; }
-    const std::vector<int>& carousel(int category) const {
-        return carousels_[static_cast<std::size_t>(category - 1)];
-    }
+    const std::vector<int>& carousel(int category) const { return carousels_[static_cast<std::size_t>(category - 1)]; }
     bool isTrayOpen(int category) const { return trayOpen_[static_cast<std::size_t>(category - 1)]; }
     ClothesVC_Pet* preview() const { return quillo_; }
 

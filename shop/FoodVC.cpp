@@ -143,7 +143,8 @@ void FoodVC::addItem(qe::ui::Layout* page, int column, int food) {
         page->addChild(lock);
         button->setEnabled(false);
         const qe::Color3B c = button->getColor();
-        button->setColor({static_cast<uint8_t>((c.r + kLockedTint) % 256), static_cast<uint8_t>((c.g + kLockedTint) % 256),
+        button->setColor({static_cast<uint8_t>((c.r + kLockedTint) % 256),
+                          static_cast<uint8_t>((c.g + kLockedTint) % 256),
                           static_cast<uint8_t>((c.b + kLockedTint) % 256)});
         return;
     }

@@ -189,8 +189,9 @@ std::string burstPlist(const Burst& b) {
 double noteHz(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
 
 Samples chime(int semitones, double seconds) {
-    return envelope(decay(mix(tone(noteHz(semitones), seconds), gain(tone(noteHz(semitones + 12), seconds), 0.3)), seconds / 3),
-                    0.003, 0.05);
+    return envelope(
+        decay(mix(tone(noteHz(semitones), seconds), gain(tone(noteHz(semitones + 12), seconds), 0.3)), seconds / 3),
+        0.003, 0.05);
 }
 
 // A cash register: a short noise click and two bright notes.
@@ -214,7 +215,7 @@ Samples reward() {
 Samples shopLoop() {
     constexpr double kBeat = 0.25;
     const std::array<int, 32> melody = {3, 7, 10, 7, 12, 10, 7, 5, 3, 7, 10, 15, 14, 10, 12, 10,
-                                        5, 8, 12, 8, 14, 12, 8, 7, 3, 7, 10, 7, 5, 2, 3, 3};
+                                        5, 8, 12, 8, 14, 12, 8, 7, 3, 7, 10, 7,  5,  2,  3,  3};
     const std::array<int, 8> bass = {-21, -21, -16, -16, -14, -14, -21, -21};
     Samples out = silence(32 * kBeat);
     for (std::size_t i = 0; i < melody.size(); ++i)

@@ -161,7 +161,8 @@ void strawberry(cairo_t* cr) {
     cairo_curve_to(cr, 10, 70, 12, 26, 50, 28);
     cairo_curve_to(cr, 88, 26, 90, 70, 50, 92);
     fillStroke(cr, kRed, kOutline, kOut);
-    for (auto [x, y] : std::array<std::pair<double, double>, 7>{{{36, 44}, {50, 42}, {64, 44}, {42, 58}, {58, 58}, {50, 72}, {30, 58}}}) {
+    for (auto [x, y] : std::array<std::pair<double, double>, 7>{
+             {{36, 44}, {50, 42}, {64, 44}, {42, 58}, {58, 58}, {50, 72}, {30, 58}}}) {
         ellipse(cr, x, y, 2, 3);
         fillStroke(cr, kSun, kOutline, 0);
     }
@@ -211,7 +212,8 @@ void donut(cairo_t* cr) {
     fillStroke(cr, kPigPink, kOutline, kOut);
     circle(cr, 50, 54, 12);
     fillStroke(cr, kWhite, kOutline, kOut);
-    for (auto [x, y, a] : std::array<std::array<double, 3>, 6>{{{30, 40, 0.5}, {44, 32, -0.3}, {64, 34, 0.8}, {72, 50, 0.1}, {28, 58, -0.8}, {58, 72, 0.4}}}) {
+    for (auto [x, y, a] : std::array<std::array<double, 3>, 6>{
+             {{30, 40, 0.5}, {44, 32, -0.3}, {64, 34, 0.8}, {72, 50, 0.1}, {28, 58, -0.8}, {58, 72, 0.4}}}) {
         cairo_save(cr);
         cairo_translate(cr, x, y);
         cairo_rotate(cr, a);
@@ -266,7 +268,8 @@ void grapes(cairo_t* cr) {
 void cookie(cairo_t* cr) {
     circle(cr, 50, 52, 40);
     fillStroke(cr, hex(0xD99A55), kOutline, kOut);
-    for (auto [x, y] : std::array<std::pair<double, double>, 7>{{{34, 36}, {58, 30}, {70, 52}, {40, 60}, {56, 72}, {28, 56}, {50, 48}}}) {
+    for (auto [x, y] : std::array<std::pair<double, double>, 7>{
+             {{34, 36}, {58, 30}, {70, 52}, {40, 60}, {56, 72}, {28, 56}, {50, 48}}}) {
         ellipse(cr, x, y, 5, 4);
         fillStroke(cr, hex(0x5A3420), kOutline, 0);
     }
@@ -328,10 +331,27 @@ void chickenLeg(cairo_t* cr) {
 }
 
 const std::array<std::function<void(cairo_t*)>, kFoodCount> kFoods = {
-    apple,   carrot, banana,   burger, cake,       milk,
-    cheese,  bread,  strawberry, watermelon, pizza, donut,
-    iceCream, hotDog, grapes,  cookie, corn,       egg,
-    [](cairo_t* cr) { pill(cr, kSky, kWhite); },  chickenLeg, [](cairo_t* cr) { pill(cr, kGold, kRed); },
+    apple,
+    carrot,
+    banana,
+    burger,
+    cake,
+    milk,
+    cheese,
+    bread,
+    strawberry,
+    watermelon,
+    pizza,
+    donut,
+    iceCream,
+    hotDog,
+    grapes,
+    cookie,
+    corn,
+    egg,
+    [](cairo_t* cr) { pill(cr, kSky, kWhite); },
+    chickenLeg,
+    [](cairo_t* cr) { pill(cr, kGold, kRed); },
 };
 
 }  // namespace

@@ -127,7 +127,8 @@ void drawCart(cairo_t* cr, double w, double h) {
         const double x0 = 30 + (w - 40) * i / 6.0, x1 = 60 + (w - 100) * i / 6.0;
         line(cr, x0, top, x1, bottom, kGrey, 3);
     }
-    for (double t : {0.33, 0.66}) line(cr, 30 + 30 * t, top + (bottom - top) * t, w - 10 - 30 * t, top + (bottom - top) * t, kGrey, 3);
+    for (double t : {0.33, 0.66})
+        line(cr, 30 + 30 * t, top + (bottom - top) * t, w - 10 - 30 * t, top + (bottom - top) * t, kGrey, 3);
     roundRect(cr, 24, top - 8, w - 28, 14, 7);
     fillStroke(cr, kRed, kOutline, kThin);
     for (double x : {80.0, w - 60}) {
@@ -308,16 +309,23 @@ const Registrar shop([](Registry& r) {
     const char* stems[] = {"Ao", "Giay", "Kinh"};
     for (int c = 1; c <= 3; ++c)
         for (int look = 1; look <= 2; ++look)
-            clothes.push_back({std::string("ClothesVC_Bt") + stems[c - 1] + std::to_string(look) + ".png", 110, 110,
-                               [c, look](cairo_t* cr, double w, double h) { drawCategoryButton(cr, w, h, c, look == 2); }});
+            clothes.push_back(
+                {std::string("ClothesVC_Bt") + stems[c - 1] + std::to_string(look) + ".png", 110, 110,
+                 [c, look](cairo_t* cr, double w, double h) { drawCategoryButton(cr, w, h, c, look == 2); }});
     clothes.push_back({"ClothesVC_Lock.png", 130, 96, drawLock});
     clothes.push_back({"ClothesVC_Khay.png", 600, 250, drawTray});
-    clothes.push_back({"ClothesVC_Coin.png", 40, 40, [](cairo_t* cr, double w, double h) { drawCoin(cr, w / 2, h / 2 - 1, w / 2 - 3); }});
-    clothes.push_back({"ClothesVC_BtBack.png", 90, 90, [](cairo_t* cr, double w, double h) { drawRoundArrow(cr, w, h, false); }});
-    clothes.push_back({"ClothesVC_BtNext.png", 90, 90, [](cairo_t* cr, double w, double h) { drawRoundArrow(cr, w, h, true); }});
-    clothes.push_back({"ClothesVC_BtBuy.png", 200, 80, [](cairo_t* cr, double w, double h) { drawCaptionButton(cr, w, h, kGreen, "BUY"); }});
-    clothes.push_back({"ClothesVC_BtOn.png", 200, 80, [](cairo_t* cr, double w, double h) { drawCaptionButton(cr, w, h, kTeal, "WEAR"); }});
-    clothes.push_back({"ClothesVC_BtOff.png", 200, 80, [](cairo_t* cr, double w, double h) { drawCaptionButton(cr, w, h, kCoral, "TAKE OFF"); }});
+    clothes.push_back({"ClothesVC_Coin.png", 40, 40,
+                       [](cairo_t* cr, double w, double h) { drawCoin(cr, w / 2, h / 2 - 1, w / 2 - 3); }});
+    clothes.push_back(
+        {"ClothesVC_BtBack.png", 90, 90, [](cairo_t* cr, double w, double h) { drawRoundArrow(cr, w, h, false); }});
+    clothes.push_back(
+        {"ClothesVC_BtNext.png", 90, 90, [](cairo_t* cr, double w, double h) { drawRoundArrow(cr, w, h, true); }});
+    clothes.push_back({"ClothesVC_BtBuy.png", 200, 80,
+                       [](cairo_t* cr, double w, double h) { drawCaptionButton(cr, w, h, kGreen, "BUY"); }});
+    clothes.push_back({"ClothesVC_BtOn.png", 200, 80,
+                       [](cairo_t* cr, double w, double h) { drawCaptionButton(cr, w, h, kTeal, "WEAR"); }});
+    clothes.push_back({"ClothesVC_BtOff.png", 200, 80,
+                       [](cairo_t* cr, double w, double h) { drawCaptionButton(cr, w, h, kCoral, "TAKE OFF"); }});
     clothes.push_back({"ClothesVC_Bonus.png", 120, 120, drawBonusBadge});
     clothes.push_back({"ClothesVC_Shadow.png", 300, 50, [](cairo_t* cr, double w, double h) {
                            ellipse(cr, w / 2, h / 2, w / 2 - 2, h / 2 - 2);
