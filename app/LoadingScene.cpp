@@ -36,13 +36,21 @@ LoadingScene::~LoadingScene() = default;
 
 void LoadingScene::didLoadFromCSB() {
     using toolkit::Search;
-    qe::Node* background = toolkit::lookUp<qe::Node>(this, "background", kLayoutFile, Search::Direct);
-    progressBar_ = toolkit::lookUp<qe::ui::LoadingBar>(background, "progressbar", kLayoutFile, Search::Direct);
-    qe::Node* panel = toolkit::lookUp<qe::Node>(background, "Image_1", kLayoutFile, Search::Direct);
+    background_ = toolkit::lookUp<qe::Node>(this, "background", kLayoutFile, Search::Direct);
+    progressBar_ = toolkit::lookUp<qe::ui::LoadingBar>(background_, "progressbar", kLayoutFile, Search::Direct);
+    qe::Node* panel = toolkit::lookUp<qe::Node>(background_, "Image_1", kLayoutFile, Search::Direct);
     labelLoading_ = toolkit::lookUp<qe::ui::Text>(panel, "label_loading", kLayoutFile, Search::Direct);
     if (progressBar_) progressBar_->setPercent(0.0f);
     setContentSize(KyLib::getSizeScreen());
     qe::ui::Helper::doLayout(this);
+}
+
+bool LoadingScene::visibleSizeChanged(const qe::Size& visible) {
+    setContentSize(visible);
+    // The layout places "background" at the middle of the scene.
+    if (background_) background_->setPosition({visible.width / 2, visible.height / 2});
+    qe::ui::Helper::doLayout(this);
+    return true;
 }
 
 void LoadingScene::onEnter() {

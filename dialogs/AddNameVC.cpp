@@ -94,6 +94,16 @@ void AddNameVC::onEnter() {
     }
 }
 
+bool AddNameVC::visibleSizeChanged(const qe::Size& visible) {
+    setContentSize(visible);
+    // The layout gives "background" the whole scene.
+    if (background_) {
+        background_->setContentSize(visible);
+        qe::ui::Helper::doLayout(background_);
+    }
+    return true;
+}
+
 void AddNameVC::onExit() {
     qe::Scene::onExit();
     qe::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kAtlas);
@@ -138,6 +148,8 @@ void AddNameVC::onNameOk(qe::Ref*) {
     } else if (ageBG_) {
         ageBG_->setVisible(true);
     }
+    // The year panel takes no typing.
+    field->setTypingWithoutTap(false);
     field->detachWithIME();
 }
 

@@ -85,7 +85,10 @@ void EditName::onClose(qe::Ref*) {
 }
 
 void EditName::leave() {
-    if (qe::ui::TextField* field = nameEntry_.field()) field->detachWithIME();
+    if (qe::ui::TextField* field = nameEntry_.field()) {
+        field->setTypingWithoutTap(false);
+        field->detachWithIME();
+    }
     playSequence(definition().hideSequence, [this] {
         qe::RefPtr<EditName> keep(this);
         removeFromParent();

@@ -43,9 +43,13 @@ void voiceHeard() { post(KyLib::roomEventName(KyLib::RoomEvent::AniListen, KyLib
 
 void videoWatched() {
     DataManager* data = DataManager::getInstance();
-    data->setBoolWithKey(keys::numbered(keys::kEventCell, 1), false);
-    data->setBoolWithKey(keys::numbered(keys::kEventDone, 1), true);
-    data->setDateWithKey(keys::kDateXemQC, ZoDate::getCurrentDate());
+    {
+        // The event made ready and the video's time reach the disk together.
+        DataManager::Transaction watched = data->beginTransaction();
+        data->setBoolWithKey(keys::numbered(keys::kEventCell, 1), false);
+        data->setBoolWithKey(keys::numbered(keys::kEventDone, 1), true);
+        data->setDateWithKey(keys::kDateXemQC, ZoDate::getCurrentDate());
+    }
     post("event.updatebt");
 }
 
