@@ -114,11 +114,11 @@ private:
     qe::Sprite* touchSprite_ = nullptr;  // a child of the room
     TouchZones zones_;
 
-    bool touchEnabled_ = false;   // the pet reacts to taps
-    bool touchPending_ = false;   // a touch began; cleared when a tickle ends
-    bool tickling_ = false;       // a tickle (or its refusal) runs
-    bool tickleHandled_ = false;  // the end of the current tickle animation has been handled
-    bool realTickle_ = false;     // a tickle the pet accepted runs
+    bool touchEnabled_ = false;            // the pet reacts to taps
+    bool touchPending_ = false;            // a touch began; cleared when a tickle ends
+    bool tickling_ = false;                // a tickle (or its refusal) runs
+    bool tickleHandled_ = false;           // the end of the current tickle animation has been handled
+    bool realTickle_ = false;              // a tickle the pet accepted runs
     bool tickleWithoutAnimation_ = false;  // the tickle's animation could not be shown
     bool moved_ = false;                   // the current touch has moved
     float workingMood_ = 0.0f;             // the mood while tickling

@@ -186,8 +186,7 @@ void RoomNavigation::delayRefreshRoom(float) {
     const std::string file = roomLayoutFile(KyLib::roomID);
     qe::Scene* fresh = toolkit::createScene(file);
     if (!fresh) {
-        qe::logWarning("room %d: \"%s\" could not be built; the room is not refreshed", options_.number,
-                       file.c_str());
+        qe::logWarning("room %d: \"%s\" could not be built; the room is not refreshed", options_.number, file.c_str());
         return;
     }
     qe::Director::getInstance().replaceScene(fresh);

@@ -5,9 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/SceneCatalogue.h"
 #include "dialogs/Alert.h"
-#include "dialogs/LayoutLookup.h"
 #include "engine/action/TransformActions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -24,6 +22,8 @@
 #include "state/GameKeys.h"
 #include "state/KySoundManager.h"
 #include "state/PayManager.h"
+#include "toolkit/NodeLookup.h"
+#include "toolkit/Screens.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ FoodVC::FoodVC() = default;
 FoodVC* FoodVC::create() { return catalogue::create<FoodVC>(); }
 
 void FoodVC::didLoadFromCSB() {
-    cart_ = dialogs::lookUp<qe::Node>(this, "food_xe", kLayoutFile);
+    cart_ = toolkit::lookUp<qe::Node>(this, "food_xe", kLayoutFile);
     if (cart_) cart_->setLocalZOrder(kCartZOrder);
     GAHelper::report("Food View", "", "");
 }
@@ -173,7 +173,7 @@ void FoodVC::buyAC(int food) {
     const int price = prices_[index];
     PayManager* wallet = PayManager::getInstance();
     if (wallet->getXu() < price) {
-        if (auto* alert = dynamic_cast<Alert*>(SceneCatalogue::createNode(Alert::kLayoutFile))) {
+        if (auto* alert = dynamic_cast<Alert*>(toolkit::createNode(Alert::kLayoutFile))) {
             alert->setContent("You don't have enough coins", "Ok", "Close");
             alert->setDelegate(this);
             alert->setAlertOneButton();
