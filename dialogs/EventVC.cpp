@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/SceneCatalogue.h"
 #include "dialogs/Alert.h"
 #include "dialogs/ShareVC.h"
 #include "engine/action/CompositeActions.h"
@@ -16,13 +15,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "host/VideoQCHelper.h"
-#include "rooms/RoomBase.h"
 #include "state/DataManager.h"
 #include "state/GameKeys.h"
 #include "state/KyLib.h"
 #include "state/KySoundManager.h"
 #include "state/PayManager.h"
 #include "toolkit/NodeLookup.h"
+#include "toolkit/RoomInterface.h"
+#include "toolkit/Screens.h"
 
 namespace {
 
@@ -43,13 +43,8 @@ void setShown(qe::Node* n, bool shown) {
 }
 
 // The room below the dialog shows the new balance.
-void refreshRoomCoins(const qe::Node* dialog) {
-    for (qe::Node* n = dialog ? dialog->getParent() : nullptr; n; n = n->getParent()) {
-        if (auto* room = dynamic_cast<RoomBase*>(n)) {
-            room->setCoinLB();
-            return;
-        }
-    }
+void refreshRoomCoins(qe::Node* dialog) {
+    if (toolkit::RoomInterface* room = toolkit::roomBelow(dialog)) room->setCoinLB();
 }
 
 }  // namespace
@@ -207,7 +202,7 @@ void EventVC::goVideoQC(qe::Ref*) {
 
 void EventVC::showAlertWhenNoVideo(float) {
     if (noVideoAlert_) return;
-    auto* alert = dynamic_cast<Alert*>(SceneCatalogue::createNode(Alert::kLayoutFile));
+    auto* alert = dynamic_cast<Alert*>(toolkit::createNode(Alert::kLayoutFile));
     if (!alert) return;
     noVideoAlert_ = true;
     alert->setContent("No videos available at the moment.\nPlease try again later!", "Ok", "Close");
@@ -222,7 +217,7 @@ void EventVC::goShare(qe::Ref*) {
     for (qe::Node* child : getChildren())
         if (dynamic_cast<ShareVC*>(child)) return;
     playButtonSound();
-    if (qe::Node* share = SceneCatalogue::createNode(ShareVC::kLayoutFile)) addChild(share, ShareVC::kZOrder);
+    if (qe::Node* share = toolkit::createNode(ShareVC::kLayoutFile)) addChild(share, ShareVC::kZOrder);
 }
 
 void EventVC::goClose(qe::Ref*) {

@@ -4,6 +4,7 @@
 #include "dialogs/ShareManagerHelper.h"
 #include "state/KyLib.h"
 #include "toolkit/NodeLookup.h"
+#include "toolkit/Screens.h"
 
 namespace {
 

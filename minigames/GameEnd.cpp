@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/SceneCatalogue.h"
 #include "engine/action/ColorActions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
@@ -13,6 +12,7 @@
 #include "state/GameKeys.h"
 #include "state/KyLib.h"
 #include "state/PayManager.h"
+#include "toolkit/Screens.h"
 
 namespace minigames {
 namespace {
@@ -70,7 +70,7 @@ void endGame(const GameResult& result, qe::Node* layer) {
 
     ResultWrites writes;
     // 4. The dialog records the result as it enters, which is at once on a running layer.
-    qe::Node* dialog = SceneCatalogue::createNode(kGameOverFile);
+    qe::Node* dialog = toolkit::createNode(kGameOverFile);
     if (dialog) {
         dialog->setOpacity(0);
         layer->addChild(dialog, kGameOverZOrder);

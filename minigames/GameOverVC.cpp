@@ -12,6 +12,7 @@
 #include "minigames/MiniGames.h"
 #include "state/KyLib.h"
 #include "toolkit/NodeLookup.h"
+#include "toolkit/Screens.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/SceneCatalogue.h"
 #include "engine/asset/FileUtils.h"
 #include "engine/asset/SpriteFrameCache.h"
 #include "engine/core/Log.h"
@@ -13,6 +12,7 @@
 #include "host/GAHelper.h"
 #include "state/KyLib.h"
 #include "state/KySoundManager.h"
+#include "toolkit/Screens.h"
 
 namespace minigames {
 namespace {
@@ -76,7 +76,7 @@ const std::array<GameInfo, kGameCount> kGames{{
 }};
 
 qe::Scene* buildScene(const GameInfo& game) {
-    if (!game.layoutFile.empty()) return SceneCatalogue::createScene(game.layoutFile);
+    if (!game.layoutFile.empty()) return toolkit::createScene(game.layoutFile);
     return game.makeScene ? game.makeScene() : nullptr;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <sstream>
 
-#include "app/SceneCatalogue.h"
 #include "dialogs/Alert.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Director.h"
@@ -20,6 +19,7 @@
 #include "state/KySoundManager.h"
 #include "state/PayManager.h"
 #include "toolkit/NodeLookup.h"
+#include "toolkit/Screens.h"
 
 namespace {
 
@@ -301,7 +301,7 @@ void ClothesVC::onBuy(qe::Ref*) {
     if (data().getBoolWithKey(getKeyBought())) return;
     const shop::GarmentDef& g = shop::garment(static_cast<Category>(category_), getIndexOfClothes());
     if (data().getIntergerWithKey(keys::kLevelPet) < g.unlockLevel) return;  // its buy button is hidden
-    auto* alert = dynamic_cast<Alert*>(SceneCatalogue::createNode(Alert::kLayoutFile));
+    auto* alert = dynamic_cast<Alert*>(toolkit::createNode(Alert::kLayoutFile));
     if (!alert) return;
     if (PayManager::getInstance()->getXu() < g.price) {
         alert->setContent("You don't have enough coins", "Yes", "Close");

@@ -5,6 +5,7 @@
 #include "engine/scene/Director.h"
 #include "shop/ShopCatalogue.h"
 #include "toolkit/NodeLookup.h"
+#include "toolkit/Screens.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/SceneCatalogue.h"
 #include "dialogs/Alert.h"
 #include "engine/action/TransformActions.h"
 #include "engine/core/Log.h"
@@ -24,6 +23,7 @@
 #include "state/KySoundManager.h"
 #include "state/PayManager.h"
 #include "toolkit/NodeLookup.h"
+#include "toolkit/Screens.h"
 
 namespace {
 
@@ -173,7 +173,7 @@ void FoodVC::buyAC(int food) {
     const int price = prices_[index];
     PayManager* wallet = PayManager::getInstance();
     if (wallet->getXu() < price) {
-        if (auto* alert = dynamic_cast<Alert*>(SceneCatalogue::createNode(Alert::kLayoutFile))) {
+        if (auto* alert = dynamic_cast<Alert*>(toolkit::createNode(Alert::kLayoutFile))) {
             alert->setContent("You don't have enough coins", "Ok", "Close");
             alert->setDelegate(this);
             alert->setAlertOneButton();

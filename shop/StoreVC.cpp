@@ -22,6 +22,7 @@
 #include "state/KySoundManager.h"
 #include "state/PayManager.h"
 #include "toolkit/NodeLookup.h"
+#include "toolkit/Screens.h"
 
 bool StoreVC::isMoveDone = true;
 
@@ -108,7 +109,7 @@ void StoreVC::addFoodVC() {
     setTabShown(tabOf(first), true);
     setTabShown(tabOf(first == Page::Food ? Page::Clothes : Page::Food), false);
     currentTag_ = kFirstOrFoodTag;
-    qe::Node* page = SceneCatalogue::createNode(first == Page::Food ? kFoodLayout : kClothesLayout);
+    qe::Node* page = toolkit::createNode(first == Page::Food ? kFoodLayout : kClothesLayout);
     if (!page) return;  // logged by the loader; the store shows its tabs and coins
     addChild(page, kPageZOrder, kFirstOrFoodTag);
 }
@@ -138,7 +139,7 @@ void StoreVC::changePage(Page page) {
     // The older page is the first child with the current tag: a food page opened by its tab has
     // the same tag as the first page it replaces.
     qe::Node* old = getChildByTag(currentTag_);
-    if (qe::Node* next = SceneCatalogue::createNode(page == Page::Food ? kFoodLayout : kClothesLayout)) {
+    if (qe::Node* next = toolkit::createNode(page == Page::Food ? kFoodLayout : kClothesLayout)) {
         addChild(next, kPageZOrder, tag);
         next->setPositionX(next->getPositionX() - width);
         next->runAction(qe::MoveBy::create(kSlideSeconds, {width, 0}));
@@ -162,7 +163,7 @@ void StoreVC::close(qe::Ref*) {
     playButtonSound();
     char file[32];
     std::snprintf(file, sizeof file, "Room%d.csb", KyLib::roomID);
-    qe::Scene* room = SceneCatalogue::createScene(file);
+    qe::Scene* room = toolkit::createScene(file);
     if (!room) {
         qe::logWarning("store: \"%s\" could not be built; the store stays", file);
         return;

@@ -32,6 +32,7 @@
 #include "state/DataManager.h"
 #include "state/KySoundManager.h"
 #include "toolkit/NodeLookup.h"
+#include "toolkit/Screens.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ void StickHeroGame::didLoadFromCSB() {
     // 3.
     container_ = qe::Node::create();
     addChild(container_);
-    hero_ = dynamic_cast<StickHero*>(SceneCatalogue::createNode(StickHero::kLayoutFile));
+    hero_ = dynamic_cast<StickHero*>(toolkit::createNode(StickHero::kLayoutFile));
     if (!hero_) {
         // Without its ninja the game cannot be played; an empty hero keeps the rules working.
         qe::logWarning("stick hero: \"%s\" could not be built; the ninja is a stand-in",
