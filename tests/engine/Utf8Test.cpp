@@ -1,10 +1,10 @@
-#include "engine/core/Utf8.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/Utf8.h"
 
 using namespace qe;
 
@@ -30,7 +30,10 @@ TEST(Utf8Test, SequenceLengthAcceptsOnlyWellFormedCharacters) {
         {"surrogate", "\xED\xA0\x80", 0, 0},
         {"past U+10FFFF", "\xF4\x90\x80\x80", 0, 0},
         {"cut short", "\xE1\xBB", 0, 0},
-        {"broken by a plain byte", "\xE1" "a\x93", 0, 0},
+        {"broken by a plain byte",
+         "\xE1"
+         "a\x93",
+         0, 0},
     };
     for (const SequenceCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -45,7 +48,9 @@ TEST(Utf8Test, SequenceLengthAcceptsOnlyWellFormedCharacters) {
 TEST(Utf8Test, ValidPrefixStopsAtTheFirstBrokenCharacter) {
     EXPECT_EQ(utf8::validPrefixLength("H\xE1\xBB\x93ng"), 6u);
     EXPECT_EQ(utf8::validPrefixLength("ab\xE1\xBB"), 2u);
-    EXPECT_EQ(utf8::validPrefixLength("\xFF" "abc"), 0u);
+    EXPECT_EQ(utf8::validPrefixLength("\xFF"
+                                      "abc"),
+              0u);
     EXPECT_EQ(utf8::validPrefixLength(""), 0u);
 }
 
