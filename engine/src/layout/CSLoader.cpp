@@ -71,6 +71,13 @@ std::string resolveLayout(std::string_view filename) {
 
 // --- properties -----------------------------------------------------------------------------------
 
+void applyTextEffects(Label* label, const LayoutTextData& t) {
+    if (t.outlineColor || t.outlineSize)
+        label->enableOutline(t.outlineColor.value_or(Color4B{0, 0, 0, 255}), t.outlineSize.value_or(2.0f));
+    if (t.shadowColor || t.shadowOffset)
+        label->enableShadow(t.shadowColor.value_or(Color4B{0, 0, 0, 160}), t.shadowOffset.value_or(Vec2{2, -2}));
+}
+
 void applyText(Label* label, const LayoutTextData& t) {
     if (t.font) label->setFontFile(*t.font);
     if (t.fontSize) label->setFontSize(*t.fontSize);
@@ -79,6 +86,7 @@ void applyText(Label* label, const LayoutTextData& t) {
     if (t.hAlign) label->setHorizontalAlignment(*t.hAlign);
     if (t.vAlign) label->setVerticalAlignment(*t.vAlign);
     if (t.text) label->setString(*t.text);
+    applyTextEffects(label, t);
 }
 
 // Font, size, colour and alignment, which text widgets and text fields take alike.
@@ -151,6 +159,7 @@ void applyTypeProperties(Node* node, const LayoutNodeData& d) {
         applyTextStyle(text, t);
         if (t.areaSize) text->setTextAreaSize(*t.areaSize);
         if (t.text) text->setString(*t.text);
+        applyTextEffects(text->getVirtualRenderer(), t);
     }
     if (auto* field = dynamic_cast<ui::TextField*>(node)) {
         const LayoutTextData& t = d.text;

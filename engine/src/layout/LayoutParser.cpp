@@ -183,7 +183,11 @@ public:
                optFloat(node, where, "fontSize", out.fontSize, 0, 10000) &&
                optColor4(node, where, colorKey, out.color) && optSize(node, where, "areaSize", out.areaSize) &&
                optEnum(node, where, "hAlign", hAligns, out.hAlign) &&
-               optEnum(node, where, "vAlign", vAligns, out.vAlign);
+               optEnum(node, where, "vAlign", vAligns, out.vAlign) &&
+               optColor4(node, where, "outlineColor", out.outlineColor) &&
+               optFloat(node, where, "outlineSize", out.outlineSize, 0, 64) &&
+               optColor4(node, where, "shadowColor", out.shadowColor) &&
+               optPair(node, where, "shadowOffset", out.shadowOffset);
     }
 
     bool layoutRule(const Json& j, const std::string& where, ui::LayoutRule& rule) {

@@ -304,9 +304,37 @@ Size Label::measureLine(std::string_view utf8, std::string_view fontFile, float 
     return {lineWidth(m, text), lineHeight(m)};
 }
 
+void Label::enableOutline(const Color4B& color, float width) {
+    outlineColor_ = color;
+    outlineWidth_ = std::isfinite(width) ? std::clamp(width, 0.0f, 64.0f) : 0.0f;
+}
+
+void Label::enableShadow(const Color4B& color, const Vec2& offset) {
+    shadowColor_ = color;
+    shadowOffset_ = std::isfinite(offset.x) && std::isfinite(offset.y) ? offset : Vec2{};
+}
+
 void Label::draw(Renderer& renderer, const AffineTransform& transform) {
     if (lines_.empty()) return;
-    TextRasterizer::shared().draw(renderer, getRenderInfo(), transform);
+    TextRenderInfo info = getRenderInfo();
+    const Color4B text = info.color;
+    // The shadow and the outline are the text's own picture drawn again in their colours, under
+    // the text: the shadow once, moved; the outline eight times round a circle of its width. They
+    // take the label's tint and opacity as the text does.
+    auto under = [&](const Color4B& colour, Vec2 offset) {
+        const Color4B shown = displayedTint({colour.r, colour.g, colour.b}, colour.a);
+        info.color = shown;
+        TextRasterizer::shared().draw(renderer, info, transform * AffineTransform{1, 0, 0, 1, offset.x, offset.y});
+    };
+    if (shadowOffset_.x != 0 || shadowOffset_.y != 0) under(shadowColor_, shadowOffset_);
+    if (outlineWidth_ > 0) {
+        for (int i = 0; i < 8; ++i) {
+            const float angle = static_cast<float>(i) * 0.78539816f;
+            under(outlineColor_, {outlineWidth_ * std::cos(angle), outlineWidth_ * std::sin(angle)});
+        }
+    }
+    info.color = text;
+    TextRasterizer::shared().draw(renderer, info, transform);
 }
 
 void Label::describe(NodeDescription& out) const { out.text = text_; }

@@ -56,6 +56,12 @@ struct LayoutTextData {
     std::optional<Size> areaSize;  // wrap width and box height (0 = follows the text)
     std::optional<TextHAlignment> hAlign;
     std::optional<TextVAlignment> vAlign;
+    // A rim round the glyphs (colour and width) and a moved copy under the text (colour and
+    // offset), for texts that must read on busy pictures.
+    std::optional<Color4B> outlineColor;
+    std::optional<float> outlineSize;
+    std::optional<Color4B> shadowColor;
+    std::optional<Vec2> shadowOffset;
 };
 
 struct LayoutNodeData {
