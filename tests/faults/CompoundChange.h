@@ -44,9 +44,9 @@ struct CompoundKillReport {
     std::vector<std::string> problems;
     bool ok() const { return problems.empty() && kills > 0 && leftBefore > 0 && leftAfter > 0; }
     std::string text() const {
-        std::string all = std::to_string(kills) + " kills of " + std::to_string(operations) + " operations: " +
-                          std::to_string(leftBefore) + " left the state before, " + std::to_string(leftAfter) +
-                          " the state after\n";
+        std::string all = std::to_string(kills) + " kills of " + std::to_string(operations) +
+                          " operations: " + std::to_string(leftBefore) + " left the state before, " +
+                          std::to_string(leftAfter) + " the state after\n";
         for (const std::string& p : problems) all += "  " + p + "\n";
         return all;
     }
@@ -136,8 +136,8 @@ inline CompoundKillReport killThroughout(const CompoundChange& change, const fs:
         }
         ++report.kills;
         const Plain now = readStore(data);
-        const std::string where = change.name + ", killed at operation " + std::to_string(at) + " of " +
-                                  std::to_string(report.operations);
+        const std::string where =
+            change.name + ", killed at operation " + std::to_string(at) + " of " + std::to_string(report.operations);
         bool asBefore = true, asAfter = true;
         std::string group;
         for (const std::string& key : change.together) {
@@ -154,7 +154,8 @@ inline CompoundKillReport killThroughout(const CompoundChange& change, const fs:
             for (const auto& entry : *p) keys.insert(entry.first);
         for (const std::string& key : keys) {
             const auto n = value(now, key);
-            if (n == std::optional<std::string>("(undecipherable)")) problem(where + ": \"" + key + "\" does not decipher");
+            if (n == std::optional<std::string>("(undecipherable)"))
+                problem(where + ": \"" + key + "\" does not decipher");
             if (change.together.count(key) || change.drifting.count(key)) continue;
             if (n != value(before, key) && n != value(after, key))
                 problem(where + ": \"" + key + "\" reads " + show(n) + ", neither " + show(value(before, key)) +

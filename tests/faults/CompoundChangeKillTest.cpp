@@ -28,7 +28,7 @@ TEST(CompoundChangeKill, AWatchedVideoIsStoredWholeOrNotAtAll) {
     video.change = "launch\nwait 1\nhost onAdsWatchedBridge\nwait 1\n";
     video.together = {"kEventCell1", "kEventDone1", "kDateXemQC"};
     // The needs are brought up to date (and stored) whenever the rooms read them.
-    video.drifting = {"kPerSleep", "kPerBan",  "kPerBuon",    "kPerVesinh", "kPerNo",
+    video.drifting = {"kPerSleep",  "kPerBan",  "kPerBuon",  "kPerVesinh",  "kPerNo",
                       "kDateSleep", "kDateBan", "kDateBuon", "kDateVesinh", "kDateNo"};
     const CompoundKillReport report = killThroughout(video, rootFor("video"), kStride);
     std::printf("%s: %s", video.name.c_str(), report.text().c_str());
