@@ -50,15 +50,14 @@ DataDirectoryLock::DataDirectoryLock(const fs::path& dataDirectory) {
     const int openError = errno;
     ::close(directory);
     if (fd < 0) {
-        error_ = "cannot make the lock file " + std::string(kFileName) + " in " + where + ": " +
-                 std::strerror(openError);
+        error_ =
+            "cannot make the lock file " + std::string(kFileName) + " in " + where + ": " + std::strerror(openError);
         return;
     }
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
         busy_ = errno == EWOULDBLOCK;
-        error_ = busy_ ? "Quillo is already running on " + where
-                       : "cannot lock " + where + ": " + std::strerror(errno);
+        error_ = busy_ ? "Quillo is already running on " + where : "cannot lock " + where + ": " + std::strerror(errno);
         ::close(fd);
         return;
     }
