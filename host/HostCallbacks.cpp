@@ -1,7 +1,6 @@
 #include "host/HostCallbacks.h"
 
 #include <atomic>
-#include <cstdio>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -40,11 +39,7 @@ void post(const std::string& eventName) {
     qe::Director::getInstance().getEventDispatcher().dispatchCustomEvent(eventName);
 }
 
-void voiceHeard() {
-    char name[48];
-    std::snprintf(name, sizeof name, "R%d.start_AniListen", KyLib::roomID);
-    post(name);
-}
+void voiceHeard() { post(KyLib::roomEventName(KyLib::RoomEvent::AniListen, KyLib::roomID)); }
 
 void videoWatched() {
     DataManager* data = DataManager::getInstance();

@@ -24,6 +24,7 @@
 #include "engine/asset/AssetRoot.h"
 #include "engine/asset/FileUtils.h"
 #include "engine/core/Clock.h"
+#include "engine/core/LocalTime.h"
 #include "engine/core/Random.h"
 #include "engine/store/DataDirectoryLock.h"
 #include "engine/store/SettingsStore.h"
@@ -82,15 +83,7 @@ std::string parseLocalTime(const std::string& text, std::time_t& out) {
     if (h > 23) return "the hour " + std::to_string(h) + " is outside 00 to 23";
     if (mi > 59) return "the minute " + std::to_string(mi) + " is outside 00 to 59";
     if (s > 59) return "the second " + std::to_string(s) + " is outside 00 to 59";
-    std::tm local{};
-    local.tm_year = y - 1900;
-    local.tm_mon = mo - 1;
-    local.tm_mday = d;
-    local.tm_hour = h;
-    local.tm_min = mi;
-    local.tm_sec = s;
-    local.tm_isdst = -1;
-    out = qe::Clock::fromLocal(local);
+    out = qe::instantFromLocal({y, mo, d, h, mi, s});
     if (out == static_cast<std::time_t>(-1)) return "cannot be told in seconds by this system";
     // A time the clocks skip when they go forward (it does not exist in the local zone) comes
     // back from the conversion as another time.
