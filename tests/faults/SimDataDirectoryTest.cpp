@@ -225,9 +225,9 @@ TEST_P(SimTemporaryDirectory, IsRemovedOnEveryWayOutUnlessKept) {
     }
     // What the simulator's end leaves is done a moment after it (by a process of its own).
     if (c.keep) {
-        EXPECT_TRUE(waitUntil([&] { return readFile(log_).find("kept the data directory " + tmp.string()) !=
-                                           std::string::npos; }))
-            << readFile(log_);
+        EXPECT_TRUE(waitUntil([&] {
+            return readFile(log_).find("kept the data directory " + tmp.string()) != std::string::npos;
+        })) << readFile(log_);
         EXPECT_FALSE(fs::is_empty(tmp));
     } else {
         EXPECT_TRUE(waitUntil([&] { return fs::is_empty(tmp); })) << readFile(log_);

@@ -26,10 +26,14 @@ enum class Kind { Symlink, Fifo, Socket, Directory };
 
 const char* kindName(Kind k) {
     switch (k) {
-        case Kind::Symlink: return "Symlink";
-        case Kind::Fifo: return "Fifo";
-        case Kind::Socket: return "Socket";
-        case Kind::Directory: return "Directory";
+        case Kind::Symlink:
+            return "Symlink";
+        case Kind::Fifo:
+            return "Fifo";
+        case Kind::Socket:
+            return "Socket";
+        case Kind::Directory:
+            return "Directory";
     }
     return "?";
 }
@@ -37,8 +41,12 @@ const char* kindName(Kind k) {
 // Plants a thing of `kind` at `path`; a link points at `target`.
 void plant(Kind kind, const fs::path& path, const fs::path& target) {
     switch (kind) {
-        case Kind::Symlink: fs::create_symlink(target, path); break;
-        case Kind::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); break;
+        case Kind::Symlink:
+            fs::create_symlink(target, path);
+            break;
+        case Kind::Fifo:
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+            break;
         case Kind::Socket: {
             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
             sockaddr_un address{};
@@ -49,7 +57,9 @@ void plant(Kind kind, const fs::path& path, const fs::path& target) {
             ::close(fd);
             break;
         }
-        case Kind::Directory: fs::create_directory(path); break;
+        case Kind::Directory:
+            fs::create_directory(path);
+            break;
     }
 }
 
