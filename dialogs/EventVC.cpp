@@ -5,7 +5,6 @@
 
 #include "app/SceneCatalogue.h"
 #include "dialogs/Alert.h"
-#include "dialogs/LayoutLookup.h"
 #include "dialogs/ShareVC.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/InstantActions.h"
@@ -23,6 +22,7 @@
 #include "state/KyLib.h"
 #include "state/KySoundManager.h"
 #include "state/PayManager.h"
+#include "toolkit/NodeLookup.h"
 
 namespace {
 
@@ -60,13 +60,13 @@ EventVC* EventVC::create() { return catalogue::create<EventVC>(); }
 
 void EventVC::lookUpNodes() {
     const std::string_view file = kLayoutFile;
-    bg_ = dialogs::lookUp<qe::Node>(this, "BG", file, dialogs::Search::Direct);
-    panel_ = dialogs::lookUp<qe::Node>(this, "Panel", file, dialogs::Search::Direct);
+    bg_ = toolkit::lookUp<qe::Node>(this, "BG", file, toolkit::Search::Direct);
+    panel_ = toolkit::lookUp<qe::Node>(this, "Panel", file, toolkit::Search::Direct);
     for (int i = 1; i <= kCells; ++i)
-        cells_[static_cast<std::size_t>(i - 1)] = dialogs::lookUp<qe::Node>(bg_, keys::numbered("cell", i), file);
-    btVideo_ = dialogs::lookUp<qe::Node>(cells_[0], "btVideo", file);
-    btShare_ = dialogs::lookUp<qe::Node>(cells_[3], "btShare", file);
-    name4_ = dialogs::lookUp<qe::ui::Text>(cells_[3], "name4", file);
+        cells_[static_cast<std::size_t>(i - 1)] = toolkit::lookUp<qe::Node>(bg_, keys::numbered("cell", i), file);
+    btVideo_ = toolkit::lookUp<qe::Node>(cells_[0], "btVideo", file);
+    btShare_ = toolkit::lookUp<qe::Node>(cells_[3], "btShare", file);
+    name4_ = toolkit::lookUp<qe::ui::Text>(cells_[3], "name4", file);
 }
 
 qe::ui::Widget::ClickCallback EventVC::handlerFor(std::string_view name) {

@@ -5,7 +5,6 @@
 
 #include "app/SceneCatalogue.h"
 #include "dialogs/Alert.h"
-#include "dialogs/LayoutLookup.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
@@ -20,6 +19,7 @@
 #include "state/KyLib.h"
 #include "state/KySoundManager.h"
 #include "state/PayManager.h"
+#include "toolkit/NodeLookup.h"
 
 namespace {
 
@@ -55,18 +55,18 @@ ClothesVC* ClothesVC::create() { return catalogue::create<ClothesVC>(); }
 
 void ClothesVC::didLoadFromCSB() {
     const std::string_view file = kLayoutFile;
-    nameLb_ = dialogs::lookUp<qe::ui::Text>(this, "name_lb", file);
-    coinLb_ = dialogs::lookUp<qe::ui::Text>(this, "coin_lb", file);
-    quillo_ = dialogs::lookUp<ClothesVC_Pet>(this, "quillo", file);
-    btAo_ = dialogs::lookUp<qe::ui::Button>(this, "bt_Ao", file);
-    btGiay_ = dialogs::lookUp<qe::ui::Button>(this, "bt_Giay", file);
-    btKinh_ = dialogs::lookUp<qe::ui::Button>(this, "bt_Kinh", file);
-    btOn_ = dialogs::lookUp<qe::Node>(this, "btOn", file);
-    btOff_ = dialogs::lookUp<qe::Node>(this, "btOff", file);
-    lock_ = dialogs::lookUp<qe::Node>(this, "lock", file);
-    lbLock_ = dialogs::lookUp<qe::ui::Text>(lock_, "lb_lock", file);
-    bonus_ = dialogs::lookUp<qe::Node>(this, "bonus", file);
-    lbBonus_ = dialogs::lookUp<qe::ui::Text>(bonus_, "lb_bonus", file);
+    nameLb_ = toolkit::lookUp<qe::ui::Text>(this, "name_lb", file);
+    coinLb_ = toolkit::lookUp<qe::ui::Text>(this, "coin_lb", file);
+    quillo_ = toolkit::lookUp<ClothesVC_Pet>(this, "quillo", file);
+    btAo_ = toolkit::lookUp<qe::ui::Button>(this, "bt_Ao", file);
+    btGiay_ = toolkit::lookUp<qe::ui::Button>(this, "bt_Giay", file);
+    btKinh_ = toolkit::lookUp<qe::ui::Button>(this, "bt_Kinh", file);
+    btOn_ = toolkit::lookUp<qe::Node>(this, "btOn", file);
+    btOff_ = toolkit::lookUp<qe::Node>(this, "btOff", file);
+    lock_ = toolkit::lookUp<qe::Node>(this, "lock", file);
+    lbLock_ = toolkit::lookUp<qe::ui::Text>(lock_, "lb_lock", file);
+    bonus_ = toolkit::lookUp<qe::Node>(this, "bonus", file);
+    lbBonus_ = toolkit::lookUp<qe::ui::Text>(bonus_, "lb_bonus", file);
     GAHelper::report("Clothes View", "", "");
 }
 
@@ -90,7 +90,7 @@ qe::ui::Widget::ClickCallback ClothesVC::onLocateClickCallback(const std::string
     return {};
 }
 
-qe::Node* ClothesVC::node(std::string_view name) const { return dialogs::findDescendant(this, name); }
+qe::Node* ClothesVC::node(std::string_view name) const { return toolkit::findDescendant(this, name); }
 
 void ClothesVC::onEnter() {
     qe::ui::Layout::onEnter();

@@ -7,7 +7,6 @@
 
 #include "app/SceneCatalogue.h"
 #include "dialogs/Alert.h"
-#include "dialogs/LayoutLookup.h"
 #include "engine/action/TransformActions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -24,6 +23,7 @@
 #include "state/GameKeys.h"
 #include "state/KySoundManager.h"
 #include "state/PayManager.h"
+#include "toolkit/NodeLookup.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ FoodVC::FoodVC() = default;
 FoodVC* FoodVC::create() { return catalogue::create<FoodVC>(); }
 
 void FoodVC::didLoadFromCSB() {
-    cart_ = dialogs::lookUp<qe::Node>(this, "food_xe", kLayoutFile);
+    cart_ = toolkit::lookUp<qe::Node>(this, "food_xe", kLayoutFile);
     if (cart_) cart_->setLocalZOrder(kCartZOrder);
     GAHelper::report("Food View", "", "");
 }

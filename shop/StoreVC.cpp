@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "app/SceneCatalogue.h"
-#include "dialogs/LayoutLookup.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/TransformActions.h"
@@ -22,6 +21,7 @@
 #include "state/KyLib.h"
 #include "state/KySoundManager.h"
 #include "state/PayManager.h"
+#include "toolkit/NodeLookup.h"
 
 bool StoreVC::isMoveDone = true;
 
@@ -52,9 +52,9 @@ StoreVC* StoreVC::create() { return catalogue::create<StoreVC>(); }
 
 void StoreVC::didLoadFromCSB() {
     const std::string_view file = kLayoutFile;
-    btFood_ = dialogs::lookUp<qe::ui::Button>(this, "bt_Food", file);
-    btQuanao_ = dialogs::lookUp<qe::ui::Button>(this, "bt_Quanao", file);
-    coinLb_ = dialogs::lookUp<qe::ui::Text>(this, "coinLb", file);
+    btFood_ = toolkit::lookUp<qe::ui::Button>(this, "bt_Food", file);
+    btQuanao_ = toolkit::lookUp<qe::ui::Button>(this, "bt_Quanao", file);
+    coinLb_ = toolkit::lookUp<qe::ui::Text>(this, "coinLb", file);
     GAHelper::report("Store", "", "");
 }
 
