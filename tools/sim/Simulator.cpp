@@ -258,7 +258,7 @@ qe::Node* Simulator::findPressable(std::string_view name) const {
 
 Outcome Simulator::press(const std::string& name) {
     qe::Node* node = findPressable(name);
-    if (!node) return failure("press: no visible node or button called \"" + name + "\"");
+    if (!node) return failure("press: no visible node or button called " + quoteInput(name));
     const qe::Size& size = node->getContentSize();
     // The scene sits at the origin, so its space is design points.
     qe::Vec2 centre = node->convertToWorldSpace({size.width / 2, size.height / 2});
@@ -286,7 +286,7 @@ Outcome Simulator::host(const Command& command) {
     if (!options_.callHost) return failure("host: the host bridge is not in this build");
     std::string error;
     if (!options_.callHost(command.text, command.number, error))
-        return failure("host: " + (error.empty() ? "no callback \"" + command.text + "\"" : error));
+        return failure("host: " + (error.empty() ? "no callback " + quoteInput(command.text) : excerpt(error)));
     return {};
 }
 
@@ -352,7 +352,7 @@ Outcome Simulator::dumpAudio() {
 Outcome Simulator::shot(const std::string& file) {
     if (!options_.screenshot) return failure("shot: no renderer yet");
     std::string error;
-    if (!options_.screenshot(file, error)) return failure("shot: " + error);
+    if (!options_.screenshot(file, error)) return failure("shot: " + excerpt(error));
     return {};
 }
 
