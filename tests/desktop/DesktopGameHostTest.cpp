@@ -127,11 +127,50 @@ TEST_F(DesktopGameHostTest, WithoutANotificationServiceRemindersGoToTheLog) {
     EXPECT_TRUE(log.contains("desktop: reminder 2: I'm sleepy. Please turn off the light!"));
 }
 
-TEST_F(DesktopGameHostTest, TheBackKeyAsksTheGameToQuit) {
+// The back key asks "Quit Quillo?" between frames, never from inside the key's own frame; Yes
+// quits, No goes back to the game, and a key press while nothing is asked does nothing.
+TEST_F(DesktopGameHostTest, TheBackKeyAsksBeforeQuitting) {
+    struct Case {
+        std::optional<bool> answer;
+        int quits;
+    };
+    for (const Case& c : {Case{true, 1}, Case{false, 0}}) {
+        DesktopGameHost host = makeHost();
+        int quits = 0, asked = 0;
+        host.setQuitHandler([&quits] { ++quits; });
+        host.setAsk([&](std::string_view title, std::string_view text) {
+            ++asked;
+            EXPECT_EQ(title, "Quillo");
+            EXPECT_EQ(text, "Quit Quillo?");
+            return c.answer;
+        });
+        EXPECT_FALSE(host.answerBackKey(100)) << "nothing asked before the key";
+        host.onBackPressed();
+        EXPECT_EQ(asked, 0) << "the question waits for the end of the frame";
+        EXPECT_EQ(host.answerBackKey(100), c.quits == 1);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(quits, c.quits);
+        EXPECT_FALSE(host.answerBackKey(101)) << "one question per key press";
+        EXPECT_EQ(asked, 1);
+    }
+}
+
+// Where no dialog can be shown, one back key only says so; a second one soon after quits, one
+// long after asks again.
+TEST_F(DesktopGameHostTest, WithoutADialogASecondBackKeyQuits) {
+    qe::LogCapture log;
     DesktopGameHost host = makeHost();
     int quits = 0;
     host.setQuitHandler([&quits] { ++quits; });
+    host.setAsk([](std::string_view, std::string_view) { return std::optional<bool>{}; });
     host.onBackPressed();
+    EXPECT_FALSE(host.answerBackKey(100));
+    EXPECT_TRUE(log.contains("Quit Quillo? (no dialog can be shown here: press Escape again to quit)"));
+    host.onBackPressed();
+    EXPECT_FALSE(host.answerBackKey(100 + DesktopGameHost::kSecondBackKeySeconds + 1));
+    EXPECT_EQ(quits, 0);
+    host.onBackPressed();
+    EXPECT_TRUE(host.answerBackKey(100 + DesktopGameHost::kSecondBackKeySeconds + 2));
     EXPECT_EQ(quits, 1);
 }
 

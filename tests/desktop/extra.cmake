@@ -1,5 +1,7 @@
 # The desktop tests draw with the SDL backend and reach the desktop program's host and options.
-target_link_libraries(${name}_tests PRIVATE quillo::engine_sdl quillo_desktop_core)
+# The desktop host (host/DesktopHost.cpp) is in the game library: it comes after the desktop core
+# that builds on it.
+target_link_libraries(${name}_tests PRIVATE quillo::engine_sdl quillo_desktop_core quillo::game)
 
 # The real desktop game under Xvfb, driven with xdotool (xvfb_play.sh); skipped where the X tools
 # are missing. It reads the saved name back with quillo-sim.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/app/Application.h"
 #include "engine/audio/AudioEngine.h"
@@ -65,6 +66,7 @@ std::size_t utf8Length(unsigned char lead) {
 SdlBackend::SdlBackend(SdlConfig config) : config_(std::move(config)) {}
 
 SdlBackend::~SdlBackend() {
+    if (presenterInstalled_) setMessageBoxPresenter(std::move(previousPresenter_));
     // The mixer goes before SDL itself; the engine gets a fresh recorder in its place.
     if (startedVideo_) AudioEngine::getInstance().setBackend(nullptr);
     renderer_.reset();
@@ -127,7 +129,36 @@ bool SdlBackend::open() {
     auto audio = std::make_unique<SdlAudioBackend>();
     audio->open();
     AudioEngine::getInstance().setBackend(std::move(audio));
+
+    previousPresenter_ = setMessageBoxPresenter([this](const MessageBoxText& box) { pendingBoxes_.push_back(box); });
+    presenterInstalled_ = true;
     return true;
+}
+
+void SdlBackend::showPendingMessageBoxes() {
+    std::vector<MessageBoxText> boxes;
+    boxes.swap(pendingBoxes_);
+    for (const MessageBoxText& box : boxes) {
+        logInfo("message box: [%s] %s", box.title.c_str(), box.text.c_str());
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, box.title.c_str(), box.text.c_str(), window_) != 0)
+            logWarning("desktop: the message box could not be shown (%s)", SDL_GetError());
+    }
+}
+
+std::optional<bool> SdlBackend::askYesNo(const std::string& title, const std::string& text, std::string& error) {
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+    };
+    const SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION,           window_, title.c_str(), text.c_str(),
+                                  static_cast<int>(std::size(buttons)), buttons, nullptr};
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+        error = SDL_GetError();
+        return std::nullopt;
+    }
+    // Closing the dialog by its title bar is No too.
+    return pressed == 1;
 }
 
 Size SdlBackend::pixelSize() const {
@@ -357,6 +388,12 @@ int SdlBackend::run() {
         pollEvents();
         if (idle_) idle_();
         if (quit_) break;
+        if (!pendingBoxes_.empty()) {
+            showPendingMessageBoxes();
+            // The time a dialog was open is not owed to the game.
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
         const Uint64 now = SDL_GetPerformanceCounter();
         const double elapsed = static_cast<double>(now - last) / frequency;
         last = now;

@@ -19,8 +19,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/app/MessageBox.h"
 #include "engine/backend/InputQueue.h"
 
 namespace qe::sdl {
@@ -68,6 +71,14 @@ public:
     // host delivers due notifications there).
     void setIdleHook(std::function<void()> hook) { idle_ = std::move(hook); }
 
+    // System message boxes (showMessageBox) wait for the end of the frame that asked for them and
+    // are then shown as desktop dialogs over the window, one after another; one that cannot be
+    // shown is logged. The frames wait while a dialog is open.
+    void showPendingMessageBoxes();
+    // A question with Yes and No over the window (Return: Yes, Escape: No); nothing when no
+    // dialog can be shown (no window system that draws them), with the reason in `error`.
+    std::optional<bool> askYesNo(const std::string& title, const std::string& text, std::string& error);
+
     SDL_Window* window() const { return window_; }
     SdlRenderer* renderer() const { return renderer_.get(); }
     std::uint64_t frameCount() const { return frames_; }
@@ -104,6 +115,10 @@ private:
     Pointer pointer_ = Pointer::None;
     SDL_FingerID finger_ = 0;
     Vec2 lastPoint_;
+
+    MessageBoxPresenter previousPresenter_;
+    bool presenterInstalled_ = false;
+    std::vector<MessageBoxText> pendingBoxes_;
 
     std::string shotPath_;
     std::string defaultShotPath_ = "quillo-screenshot.png";
