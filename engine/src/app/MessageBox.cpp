@@ -23,6 +23,8 @@ void showMessageBox(std::string_view title, std::string_view text) {
     logInfo("message box: [%s] %s", box.title.c_str(), box.text.c_str());
 }
 
-MessageBoxPresenter setMessageBoxPresenter(MessageBoxPresenter next) { return std::exchange(presenter(), std::move(next)); }
+MessageBoxPresenter setMessageBoxPresenter(MessageBoxPresenter next) {
+    return std::exchange(presenter(), std::move(next));
+}
 
 }  // namespace qe

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iterator>
+#include <string_view>
 
 #include "engine/app/Application.h"
 #include "engine/audio/AudioEngine.h"
@@ -83,11 +85,19 @@ bool SdlBackend::open() {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, config_.title.c_str());
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        logError("desktop: no window system (%s)", SDL_GetError());
+    const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (started) startedVideo_ = true;
+    // Without a window system SDL falls back to drawing into memory, where nobody sees the game; that
+    // is only wanted when asked for by name (the tests' dummy and offscreen drivers).
+    const char* driver = started ? SDL_GetCurrentVideoDriver() : nullptr;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool invisible = driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
+    if (!started || (invisible && !(asked && *asked))) {
+        logError(
+            "no display found (DISPLAY or WAYLAND_DISPLAY unset or unreachable); for headless play use quillo-sim");
+        logDebug("desktop: SDL's video: %s", started ? driver : SDL_GetError());
         return false;
     }
-    startedVideo_ = true;
 
     int width = config_.width, height = config_.height;
     if (width <= 0 || height <= 0) {
