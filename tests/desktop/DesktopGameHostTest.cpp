@@ -221,14 +221,14 @@ TEST_P(DesktopOptionsTest, ParsesOrRefuses) {
 INSTANTIATE_TEST_SUITE_P(Table, DesktopOptionsTest,
                          ::testing::Values(OptionCase{{}, true, ""}, OptionCase{{"--data", "/tmp/pig"}, true, ""},
                                            OptionCase{{"--window", "360x640", "--no-vsync"}, true, ""},
-                                           OptionCase{{"--screenshot", "/tmp/a.png"}, true, ""},
+                                           OptionCase{{"--screenshots", "/tmp/shots"}, true, ""},
                                            OptionCase{{"--help"}, true, ""},
                                            OptionCase{{"--data"}, false, "--data needs a directory"},
                                            OptionCase{{"--window", "360"}, false, "WIDTHxHEIGHT"},
                                            OptionCase{{"--window", "20x40"}, false, "from 100 to 16384"},
                                            OptionCase{{"--window", "360x99999"}, false, "from 100 to 16384"},
                                            OptionCase{{"--window", "axb"}, false, "WIDTHxHEIGHT"},
-                                           OptionCase{{"--screenshot"}, false, "--screenshot needs a file"},
+                                           OptionCase{{"--screenshots"}, false, "--screenshots needs a folder"},
                                            OptionCase{{"--fullscreen"}, false, "unknown option --fullscreen"}));
 
 TEST(DesktopOptions, DataDirectoryFollowsTheXdgVariablesAndScreenshotsGoThere) {
@@ -239,7 +239,7 @@ TEST(DesktopOptions, DataDirectoryFollowsTheXdgVariablesAndScreenshotsGoThere) {
     auto options = parseDesktopOptions({}, error);
     ASSERT_TRUE(options);
     EXPECT_EQ(options->dataDir, "/home/player/.local/share/quillo");
-    EXPECT_EQ(options->screenshot, "/home/player/.local/share/quillo/screenshot.png");
+    EXPECT_EQ(options->screenshots, "/home/player/.local/share/quillo/screenshots");
     setenv("XDG_DATA_HOME", "/data", 1);
     options = parseDesktopOptions({"--window", "400x700"}, error);
     ASSERT_TRUE(options);

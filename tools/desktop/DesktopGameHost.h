@@ -9,7 +9,7 @@
 //     a repeating one comes back after its interval. Reminders still pending when the game closes
 //     cannot be shown by a computer after that; they are listed in the log;
 //   - the back key (Escape) stands for the phone's, and the host stands for the phone's system:
-//     between frames it asks "Quit Quillo?" in a dialog over the window. Yes quits (the game saves
+//     between frames it asks "Quit Quillo?" over the game in the window. Yes quits (the game saves
 //     on the way out, as it does when the window is closed); No, or Escape again, goes back to the
 //     game as it was. Where no dialog can be shown, a second back key within a few seconds quits.
 

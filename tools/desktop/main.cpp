@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
         config.vsync = options.vsync;
         qe::sdl::SdlBackend backend(config);
         if (!backend.open()) return kExitNoWindow;
-        backend.setScreenshotPath(options.screenshot);
+        backend.setScreenshotFolder(options.screenshots);
 
         DesktopNotifier notifier;
         auto host = std::make_shared<DesktopGameHost>(
