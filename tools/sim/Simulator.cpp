@@ -308,9 +308,15 @@ Outcome Simulator::dumpStore(bool raw) {
 }
 
 Outcome Simulator::dumpHost() {
-    // Without a host bridge nothing can have called the host: nothing to write.
-    if (!options_.takeHostCalls) return {};
-    for (const std::string& line : options_.takeHostCalls()) out() << line << '\n';
+    // Without a host bridge nothing can have called the host; the system's message boxes are the
+    // engine's own and are written either way.
+    if (options_.takeHostCalls)
+        for (const std::string& line : options_.takeHostCalls()) out() << line << '\n';
+    for (const qe::MessageBoxText& box : backend_->takeMessageBoxes()) {
+        Json j;
+        j["messageBox"] = {{"title", box.title}, {"text", box.text}};
+        out() << dumpLine(j) << '\n';
+    }
     out() << std::flush;
     return {};
 }
