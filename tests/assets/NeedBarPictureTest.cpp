@@ -171,12 +171,10 @@ TEST_P(EachRoom, PercentageLabelsHaveARimOfTheOppositeBrightness) {
         EXPECT_GE(label->getFontSize(), 36) << "large enough to read on a phone";
         const Rect box = label->getParent()->getNodeToWorldTransform().applyToRect(label->getBoundingBox());
         const bool lightText = brightness(label->getTextColor()) > 128;
-        const double textShare = OffscreenTest::share(box, [&](Color4B c) {
-            return lightText ? brightness(c) > 220 : brightness(c) < 40;
-        });
-        const double rimShare = OffscreenTest::share(box, [&](Color4B c) {
-            return lightText ? brightness(c) < 90 : brightness(c) > 200;
-        });
+        const double textShare =
+            OffscreenTest::share(box, [&](Color4B c) { return lightText ? brightness(c) > 220 : brightness(c) < 40; });
+        const double rimShare =
+            OffscreenTest::share(box, [&](Color4B c) { return lightText ? brightness(c) < 90 : brightness(c) > 200; });
         EXPECT_GE(textShare, 0.1) << "the text itself";
         EXPECT_GE(rimShare, 0.1) << "its rim";
     }
