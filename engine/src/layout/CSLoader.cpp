@@ -41,15 +41,15 @@ std::shared_ptr<const LayoutFile> parseCached(const std::string& key, std::strin
                                               std::string_view nameForLog) {
     auto& cache = fileCache();
     if (auto it = cache.find(key); it != cache.end() && it->second.content == content) return it->second.file;
-    LayoutParseResult parsed = parseLayoutFile(content);
-    if (!parsed.file) {
+    LayoutParseResult parsed = parseLayoutFile(content, nameForLog);
+    if (!parsed) {
         logError("layout \"%.*s\" is malformed (%s); not loaded", static_cast<int>(nameForLog.size()),
-                 nameForLog.data(), parsed.error.c_str());
+                 nameForLog.data(), parsed.error().describe().c_str());
         cache.erase(key);
         return nullptr;
     }
-    cache[key] = {std::move(content), parsed.file};
-    return parsed.file;
+    cache[key] = {std::move(content), *parsed};
+    return *parsed;
 }
 
 // The parsed file at `path`, which `filename` resolved to.
@@ -406,13 +406,13 @@ Node* CSLoader::createNode(std::string_view filename) {
 }
 
 Node* CSLoader::createNodeFromString(std::string_view text, std::string_view nameForLog) {
-    LayoutParseResult parsed = parseLayoutFile(text);
-    if (!parsed.file) {
+    LayoutParseResult parsed = parseLayoutFile(text, nameForLog);
+    if (!parsed) {
         logError("layout \"%.*s\" is malformed (%s); not loaded", static_cast<int>(nameForLog.size()),
-                 nameForLog.data(), parsed.error.c_str());
+                 nameForLog.data(), parsed.error().describe().c_str());
         return nullptr;
     }
-    return buildRoot(*parsed.file, std::string(nameForLog), nameForLog);
+    return buildRoot(**parsed, std::string(nameForLog), nameForLog);
 }
 
 ActionTimeline* CSLoader::createTimeline(std::string_view filename) {

@@ -7,9 +7,9 @@
 #include <map>
 #include <set>
 
-#include "core/Utf8.h"
 #include "engine/asset/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/render/TextRasterizer.h"
 
 namespace qe {
@@ -32,12 +32,8 @@ std::string sanitizedUtf8(std::string_view in) {
     out.reserve(in.size());
     std::size_t i = 0;
     while (i < in.size()) {
-        auto c = static_cast<unsigned char>(in[i]);
-        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        bool ok = len > 0 && i + len <= in.size();
-        for (std::size_t k = 1; ok && k < len; ++k) ok = utf8::isContinuation(in[i + k]);
-        if (ok && len > 1 && c < 0xC2) ok = false;  // overlong two-byte form
-        if (ok) {
+        const std::size_t len = utf8::sequenceLength(in, i);
+        if (len > 0) {
             out.append(in.substr(i, len));
             i += len;
         } else {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/core/Types.h"
 #include "engine/scene/Label.h"
 #include "engine/ui/Layout.h"
@@ -211,13 +212,10 @@ struct LayoutFile {
     TimelineData timeline;
 };
 
-// Parses the text of a layout file. On failure the result holds no file and `error` says where
-// and what ("root/panel: \"position\" must be [x, y]").
-struct LayoutParseResult {
-    std::shared_ptr<const LayoutFile> file;
-    std::string error;
-};
-LayoutParseResult parseLayoutFile(std::string_view text);
+// Parses the text of a layout file; `file` names it in a failure. A failure says where and what
+// (position "root/panel", message "\"position\" must be [x, y]").
+using LayoutParseResult = Result<std::shared_ptr<const LayoutFile>>;
+LayoutParseResult parseLayoutFile(std::string_view text, std::string_view file = {});
 
 // Limits that keep a hostile or broken file from exhausting the stack or the memory.
 inline constexpr int kLayoutMaxDepth = 64;         // nesting of nodes

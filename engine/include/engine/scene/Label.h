@@ -13,35 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/TextRenderInfo.h"
 #include "engine/scene/Node.h"
 
 namespace qe {
-
-enum class TextHAlignment { Left, Center, Right };
-enum class TextVAlignment { Top, Center, Bottom };
-
-// Everything a renderer needs to draw a label, in the label's own space.
-struct TextRenderInfo {
-    std::string text;
-    std::string fontFile;  // as asked for
-    std::string fontPath;  // resolved through the search paths; empty when the font is missing
-    float fontSize = 0;
-    Color4B color;  // text colour times the displayed colour, alpha times the displayed opacity
-    TextHAlignment hAlign = TextHAlignment::Left;
-    TextVAlignment vAlign = TextVAlignment::Top;
-    Size dimensions;  // as set (0 = follows the text)
-    Size contentSize;
-    float lineHeight = 0;
-    // The wrapped lines, top first, with the left edge of each line (alignment applied) and its
-    // baseline-free top in node space (y up: the first line's top is the content height).
-    struct Line {
-        std::string text;
-        float x = 0;
-        float top = 0;
-        float width = 0;
-    };
-    std::vector<Line> lines;
-};
 
 class Label : public Node {
 public:
