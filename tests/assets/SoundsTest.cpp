@@ -57,7 +57,8 @@ std::vector<short> readWave(const fs::path& file) {
     std::vector<short> out;
     if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0) return out;
     for (std::size_t i = 44; i + 1 < bytes.size(); i += 2)
-        out.push_back(static_cast<short>(static_cast<std::uint8_t>(bytes[i]) | (static_cast<std::uint8_t>(bytes[i + 1]) << 8)));
+        out.push_back(
+            static_cast<short>(static_cast<std::uint8_t>(bytes[i]) | (static_cast<std::uint8_t>(bytes[i + 1]) << 8)));
     return out;
 }
 
