@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <mpg123.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -119,6 +120,13 @@ double likeness(const std::vector<short>& a, const std::vector<short>& b, long l
     return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0.0;
 }
 
+// The root-mean-square level of `count` samples from `from`.
+double level(const std::vector<short>& a, std::size_t from, std::size_t count) {
+    double sum = 0;
+    for (std::size_t i = from; i < from + count && i < a.size(); ++i) sum += static_cast<double>(a[i]) * a[i];
+    return count == 0 ? 0.0 : std::sqrt(sum / static_cast<double>(count));
+}
+
 TEST(SoundsTest, TheBuilderReportsEveryShippedSound) {
     const std::vector<SoundFacts> facts = readFacts();
     ASSERT_FALSE(facts.empty());
@@ -147,6 +155,13 @@ TEST(SoundsTest, Mpg123GivesBackExactlyTheSynthesisedSamples) {
         const double inPlace = likeness(d.samples, reference, 0);
         EXPECT_GE(inPlace, 0.9) << "the decoded sound has the synthesised shape";
         for (long lag : kWrongLags) EXPECT_GT(inPlace, likeness(d.samples, reference, lag)) << "shifted by " << lag;
+        // Where a looped sound joins itself, its first and last 256 samples sound as loud as the
+        // synthesised ones: no silence was left at either end.
+        const std::size_t edge = std::min<std::size_t>(256, f.samples / 4);
+        if (d.samples.size() != f.samples) continue;
+        EXPECT_GE(level(d.samples, 0, edge), 0.5 * level(reference, 0, edge) - 30) << "the start";
+        EXPECT_GE(level(d.samples, f.samples - edge, edge), 0.5 * level(reference, f.samples - edge, edge) - 30)
+            << "the end";
     }
 }
 
