@@ -354,7 +354,9 @@ void StickHeroGame::spawnNewLedge() {
     next_ = makeLedge(ledgeX + width, newWidth, true);
     next_->runAction(qe::MoveBy::create(kScrollSeconds, {-width, 0}));
 
-    // 3. A coin in a gap wide enough for one.
+    // 3. A coin in a gap wide enough for one. A coin left behind stays in the world until it
+    // scrolls off, but it is no longer the gap's.
+    coin_ = nullptr;
     const float targetRight = rightEdge(target_);
     if (ledgeX - targetRight >= kCoinMinGap) {
         coin_ = qe::Sprite::createWithSpriteFrameName(kCoinFrame);
