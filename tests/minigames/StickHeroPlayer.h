@@ -15,9 +15,9 @@
 #include <random>
 #include <string>
 
+#include "engine/scene/Node.h"
 #include "minigames/stickhero/StickHero.h"
 #include "minigames/stickhero/StickHeroGame.h"
-#include "engine/scene/Node.h"
 
 namespace stickhero {
 
