@@ -7,6 +7,7 @@
 #include "app/LoadingScene.h"
 #include "dialogs/AddNameVC.h"
 #include "dialogs/Alert.h"
+#include "dialogs/DailyVC.h"
 #include "dialogs/EditName.h"
 #include "dialogs/InforVC.h"
 #include "engine/core/Log.h"
@@ -42,6 +43,7 @@ const ReaderEntry kReaders[] = {
     {"AddNameVCReader", &GameReader<AddNameVC>::getInstance},
     {"EditNameReader", &GameReader<EditName>::getInstance},
     {"GameMiniVCReader", &GameReader<GameMiniVC>::getInstance},
+    {"DailyVCReader", &GameReader<DailyVC>::getInstance},
     {"GameOverVCReader", &GameReader<GameOverVC>::getInstance},
     {"StickHeroReader", &GameReader<StickHero>::getInstance},
     {"StickHeroGameReader", &GameReader<StickHeroGame>::getInstance},

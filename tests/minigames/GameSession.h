@@ -31,8 +31,8 @@ inline constexpr std::time_t kSessionStart = 1780000000;  // a spring morning in
 
 // The lines that take a fresh installation to the mini-game menu.
 inline const std::vector<std::string> kToTheMenu = {
-    "launch", "wait 4", "press nameTextField", "type Pinky", "press btNameOk", "wait 1", "press btAgeOk",
-    "wait 3", "press goGame", "wait 1",
+    "launch",        "wait 4", "press nameTextField", "type Pinky", "press btNameOk", "wait 1",
+    "press btAgeOk", "wait 3", "press goGame",        "wait 1",
 };
 
 class GameSession {

@@ -279,8 +279,7 @@ TEST_P(LaterScreen, ItsButtonSaysSoAndTheRoomGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, LaterScreen,
-                         ::testing::Values(LaterScreenCase{"btQuest", "goDaily", "DailyVC.csb"},
-                                           LaterScreenCase{"btEvent", "goEvent", "EventVC.csb"},
+                         ::testing::Values(LaterScreenCase{"btEvent", "goEvent", "EventVC.csb"},
                                            LaterScreenCase{"bt_store", "goStore", "StoreVC.csb"}),
                          [](const auto& param) { return std::string(param.param.handler); });
 
