@@ -150,7 +150,8 @@ void DailyVC::onClaim(qe::Ref*) {
         char file[32];
         std::snprintf(file, sizeof file, "Daily_Hit%d.plist", qe::Random::shared().nextInt(1, kHitEffects));
         if (qe::ParticleSystemQuad* hit = qe::ParticleSystemQuad::create(file)) {
-            if (qe::ui::Widget* marker = markers_[static_cast<std::size_t>(m - 1)]) hit->setPosition(marker->getPosition());
+            if (qe::ui::Widget* marker = markers_[static_cast<std::size_t>(m - 1)])
+                hit->setPosition(marker->getPosition());
             bg_->addChild(hit, 10);
             hit->runAction(qe::Sequence::create(qe::DelayTime::create(kHitSeconds), qe::RemoveSelf::create()));
         }

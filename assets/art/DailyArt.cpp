@@ -113,10 +113,11 @@ qab::synth::Samples questChime() {
     Samples out;
     const std::array<int, 5> steps = {7, 11, 14, 19, 23};
     for (std::size_t i = 0; i < steps.size(); ++i)
-        out = mix(out,
-                  gain(decay(envelope(tone(440.0 * std::exp2(steps[i] / 12.0), 0.35, Wave::Triangle), 0.004, 0.05), 0.1),
-                       0.45),
-                  0.06 * static_cast<double>(i));
+        out =
+            mix(out,
+                gain(decay(envelope(tone(440.0 * std::exp2(steps[i] / 12.0), 0.35, Wave::Triangle), 0.004, 0.05), 0.1),
+                     0.45),
+                0.06 * static_cast<double>(i));
     return out;
 }
 
@@ -135,8 +136,13 @@ const Registrar daily([](Registry& r) {
     r.picture("Plist_Image", "DailyVC_Play.png", 70, 70, drawPlay);
     r.picture("Plist_Image", "Daily_Spark.png", 32, 32, drawSpark);
     const std::array<std::array<double, 3>, 7> colours{{
-        {1.0, 0.85, 0.2}, {1.0, 0.5, 0.6}, {0.4, 0.8, 1.0}, {0.5, 1.0, 0.5},
-        {1.0, 0.6, 0.2}, {0.8, 0.6, 1.0}, {1.0, 1.0, 0.6},
+        {1.0, 0.85, 0.2},
+        {1.0, 0.5, 0.6},
+        {0.4, 0.8, 1.0},
+        {0.5, 1.0, 0.5},
+        {1.0, 0.6, 0.2},
+        {0.8, 0.6, 1.0},
+        {1.0, 1.0, 0.6},
     }};
     for (std::size_t i = 0; i < colours.size(); ++i)
         r.text("Plist_Image", "Daily_Hit" + std::to_string(i + 1) + ".plist",

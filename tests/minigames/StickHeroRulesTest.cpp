@@ -324,3 +324,27 @@ TEST_F(StickHeroRules, StateHashFollowsTheWorld) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StickHeroRules, TheSpaceBarIsAFinger) {
+    StickHeroGame* game = startGame();
+    qe::EventDispatcher& keys = director().getEventDispatcher();
+    keys.keyPressed(qe::KeyCode::Space);
+    for (int i = 0; i < 20; ++i) frame();
+    EXPECT_EQ(game->view().state, StickHero::kGrowing);
+    EXPECT_EQ(game->view().stickLength, 90);
+    keys.keyReleased(qe::KeyCode::Space);
+    frame();
+    EXPECT_EQ(game->view().state, StickHero::kKicking);
+    run(2.0f);
+    ASSERT_TRUE(game->view().over) << "90 units fall short of every second ledge";
+    keys.keyPressed(qe::KeyCode::Space);
+    frame();
+    int sticks = 0;
+    for (qe::Node* child : game->container()->getChildren()) sticks += child->getName() == "stick";
+    EXPECT_EQ(sticks, 1) << "no new stick once the game is over";
+    EXPECT_EQ(game->view().state, StickHero::kFalling);
+}
+
+}  // namespace
