@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/SceneCatalogue.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/TransformActions.h"
 #include "engine/core/Log.h"
