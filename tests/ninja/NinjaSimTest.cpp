@@ -235,18 +235,5 @@ TEST_F(NinjaSim, BackgroundMidJumpRunsNoFramesAndTheJumpGoesOnWhereItWas) {
     EXPECT_EQ(game()->getScore(), straightScore);
 }
 
-// The pictures of the game in docs/, drawn when QUILLO_NINJA_SHOTS names a folder: the first screen
-// with its hint, the ninja charging, in the air, and the result of a game.
-TEST_F(NinjaSim, ScreenshotsForTheDocs) {
-    const char* dir = std::getenv("QUILLO_NINJA_SHOTS");
-    if (!dir) GTEST_SKIP() << "set QUILLO_NINJA_SHOTS=DIR to draw the pictures";
-    const std::string d(dir);
-    makeTheStoreReaderFirst();
-    qe::Random::shared().seed(3);
-    runScript("launch\nwait 0.5\nshot " + d + "/ninja-jump-start.png\n");
-    runScript("touch down 320 500\nwait 0.3\nshot " + d + "/ninja-jump-charge.png\n");
-    runScript("touch up 320 500\nwait 0.25\nshot " + d + "/ninja-jump-flight.png\n");
-}
-
 }  // namespace
 }  // namespace ninjatest
