@@ -279,9 +279,9 @@ TEST_P(LaterScreen, ItsButtonSaysSoAndTheRoomGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, LaterScreen,
-                         ::testing::Values(LaterScreenCase{"btQuest", "goDaily", "DailyVC.csb"},
-                                           LaterScreenCase{"btEvent", "goEvent", "EventVC.csb"},
-                                           LaterScreenCase{"bt_store", "goStore", "StoreVC.csb"}),
+                         // The events dialog, the store and the mini-game menu are built: their own tests open
+                         // them from the rooms.
+                         ::testing::Values(LaterScreenCase{"btQuest", "goDaily", "DailyVC.csb"}),
                          [](const auto& param) { return std::string(param.param.handler); });
 
 TEST_F(RoomsTest, TheBathroomOpensNoDialogWhileTheBathIsOpen) {
