@@ -37,6 +37,8 @@ public:
     ~LoadingScene() override;
 
     void didLoadFromCSB() override;
+    // A new window size: the scene takes it and centres its picture again.
+    bool visibleSizeChanged(const qe::Size& visible) override;
     void onEnter() override;
     void onExit() override;
 
@@ -61,7 +63,8 @@ public:
 
 private:
     std::vector<std::string> atlases_;
-    qe::ui::LoadingBar* progressBar_ = nullptr;  // in the tree; valid while the scene lives
+    qe::Node* background_ = nullptr;  // in the tree; valid while the scene lives
+    qe::ui::LoadingBar* progressBar_ = nullptr;
     qe::ui::Text* labelLoading_ = nullptr;
     std::unique_ptr<ZoAtlasLoader> loader_;
     std::string firstScreen_;

@@ -78,6 +78,8 @@ public:
 
     void onEnter() override;
     void onExit() override;
+    // A new window size: the scene and "background" take it and lay out their panels again.
+    bool visibleSizeChanged(const qe::Size& visible) override;
 
     AddNameVC();
 

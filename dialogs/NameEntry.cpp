@@ -25,6 +25,8 @@ void NameEntry::showField(qe::ui::TextField::EventCallback onEvent) {
         field_->setTextHorizontalAlignment(qe::TextHAlignment::Center);
         field_->setTextVerticalAlignment(qe::TextVAlignment::Center);
         field_->addEventListener(std::move(onEvent));
+        // A computer's keyboard types into the open name box without a click first.
+        field_->setTypingWithoutTap(true);
     }
     setNameLabel();
 }

@@ -6,8 +6,8 @@
 
 #include <string_view>
 
-#include "app/SceneCatalogue.h"
 #include "rooms/RoomBase.h"
+#include "toolkit/Screens.h"
 
 class Room1 : public RoomBase {
 public:

@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "app/SceneCatalogue.h"
 #include "rooms/RoomBase.h"
+#include "toolkit/Screens.h"
 
 class Room2 : public RoomBase {
 public:

@@ -7,8 +7,8 @@
 
 #include <string_view>
 
-#include "app/SceneCatalogue.h"
 #include "rooms/RoomBase.h"
+#include "toolkit/Screens.h"
 
 class Room3 : public RoomBase {
 public:

@@ -25,7 +25,7 @@ void Room4::unSleep(qe::Ref*) {
 }
 
 void Room4::setSleepHintVisible(bool visible) {
-    if (qe::Node* hint = dialogs::findDescendant(this, "gay2")) hint->setVisible(visible);
+    if (qe::Node* hint = toolkit::findDescendant(this, "gay2")) hint->setVisible(visible);
 }
 
 void Room4::showSleeping() {

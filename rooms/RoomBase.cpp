@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/SceneCatalogue.h"
 #include "engine/action/Actions.h"
 #include "engine/anim/GAFObject.h"
 #include "engine/asset/FileUtils.h"
@@ -30,10 +29,11 @@
 #include "state/KyLib.h"
 #include "state/KySoundManager.h"
 #include "state/PayManager.h"
+#include "toolkit/ButtonSound.h"
+#include "toolkit/Screens.h"
 
 namespace {
 
-constexpr char kButtonSound[] = "fx_button.mp3";
 constexpr char kSlapSound[] = "eff_touch_tat.mp3";
 constexpr char kLegSound[] = "eff_touch_leg.mp3";
 constexpr char kTouchSprite[] = "sp_Pet.png";
@@ -73,7 +73,7 @@ std::string percentText(float value) {
 
 }  // namespace
 
-const std::array<RoomBase::HandlerEntry, 11> RoomBase::kHandlers = {{
+const std::array<toolkit::HandlerEntry<RoomBase>, 11> RoomBase::kHandlers = {{
     {"goRoom1", &RoomBase::goRoom1},
     {"goRoom2", &RoomBase::goRoom2},
     {"goRoom3", &RoomBase::goRoom3},
@@ -111,18 +111,14 @@ std::string RoomBase::roomLayoutFile(int number) {
     return file;
 }
 
-void RoomBase::playButtonSound() { KySoundManager::getInstance()->playEffect(kButtonSound); }
+void RoomBase::playButtonSound() { toolkit::playButtonSound(); }
 
 // --- layout ----------------------------------------------------------------------------------------
 
 qe::ui::Widget::ClickCallback RoomBase::onLocateClickCallback(const std::string& callbackName) {
-    for (const HandlerEntry& entry : kHandlers) {
-        if (entry.name != callbackName) continue;
-        if (entry.name == "goGame" && !definition_.gameButton) break;
-        const Handler operation = entry.operation;
-        // The widget is part of the room's own tree, so the room outlives its handler.
-        return [this, operation](qe::Ref* sender) { (this->*operation)(sender); };
-    }
+    // The mini-game menu belongs to the living room only.
+    if (callbackName != "goGame" || definition_.gameButton)
+        if (qe::ui::Widget::ClickCallback frame = toolkit::bindHandler(this, kHandlers, callbackName)) return frame;
     if (qe::ui::Widget::ClickCallback own = roomHandler(callbackName)) return own;
     qe::logError("layout \"%s\": room %d has no handler \"%s\"", definition_.layoutFile.data(), definition_.number,
                  callbackName.c_str());
@@ -149,8 +145,11 @@ void RoomBase::didLoadFromCSB() {
 
     lookUpNodes();
 
-    // The pet's name plate of the room.
-    if (auto* name = dynamic_cast<qe::ui::Text*>(dialogs::findDescendant(this, "lbName")))
+    refreshPetName();
+}
+
+void RoomBase::refreshPetName() {
+    if (auto* name = dynamic_cast<qe::ui::Text*>(toolkit::findDescendant(this, "lbName")))
         name->setString(data().getStringWithKey(keys::kNamePet));
 }
 
@@ -174,13 +173,13 @@ void RoomBase::lookUpNodes() {
     btTam_ = lookUpNode<qe::ui::Button>("btTam");
     btRecord_ = lookUpNode<qe::ui::Button>("bt_record");
     btStore_ = lookUpNode<qe::ui::Button>("bt_store");
-    coinLB_ = dialogs::lookUp<qe::ui::Text>(btStore_, "coinLB", definition_.layoutFile);
+    coinLB_ = toolkit::lookUp<qe::ui::Text>(btStore_, "coinLB", definition_.layoutFile);
     levelBadge_ = lookUpNode<qe::ui::ImageView>("splevel_BG");
-    labelLevel_ = dialogs::lookUp<qe::ui::Text>(levelBadge_, "label_Level", definition_.layoutFile);
-    btSound_ = dialogs::lookUp<qe::ui::Button>(levelBadge_, "btSound", definition_.layoutFile);
-    dailyStar_ = dialogs::lookUp<qe::ui::ImageView>(levelBadge_, "daily_star", definition_.layoutFile);
+    labelLevel_ = toolkit::lookUp<qe::ui::Text>(levelBadge_, "label_Level", definition_.layoutFile);
+    btSound_ = toolkit::lookUp<qe::ui::Button>(levelBadge_, "btSound", definition_.layoutFile);
+    dailyStar_ = toolkit::lookUp<qe::ui::ImageView>(levelBadge_, "daily_star", definition_.layoutFile);
     btEvent_ = lookUpNode<qe::ui::Button>("btEvent");
-    eventStar_ = dialogs::lookUp<qe::ui::ImageView>(btEvent_, "event_star", definition_.layoutFile);
+    eventStar_ = toolkit::lookUp<qe::ui::ImageView>(btEvent_, "event_star", definition_.layoutFile);
     background_ = lookUpNode<qe::Sprite>("BG");
 }
 
@@ -480,7 +479,7 @@ void RoomBase::goRoom(int number) {
 
 bool RoomBase::replaceWithRoom(int number, float fadeSeconds) {
     const std::string file = roomLayoutFile(number);
-    qe::Scene* next = SceneCatalogue::createScene(file);
+    qe::Scene* next = toolkit::createScene(file);
     if (!next) {
         qe::logWarning("room %d: \"%s\" could not be built; the room stays", definition_.number, file.c_str());
         return false;
@@ -498,7 +497,7 @@ void RoomBase::goStore(qe::Ref*) {
     stopKyChatling();
     playButtonSound();
     for (const char* atlas : kStoreAtlases) qe::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
-    qe::Scene* store = SceneCatalogue::createScene(kStoreLayout);
+    qe::Scene* store = toolkit::createScene(kStoreLayout);
     if (!store) {
         qe::logWarning("room %d: \"%s\" could not be built; the room stays", definition_.number, kStoreLayout);
         startKyChatling();
@@ -528,7 +527,7 @@ void RoomBase::openDialog(std::string_view handler, std::string_view file) {
         dailyStar_->stopAllActions();
         dailyStar_->setVisible(false);
     }
-    qe::Node* dialog = SceneCatalogue::createNode(file);
+    qe::Node* dialog = toolkit::createNode(file);
     if (!dialog) {
         // Nothing will ever close it: the room goes on as if no dialog had been asked for.
         qe::logWarning("room %d: \"%.*s\" could not be built; no dialog opens", definition_.number,
@@ -762,7 +761,7 @@ void RoomBase::onRefreshRoom() {
 void RoomBase::delayRefreshRoom(float) {
     // The room in front, as the host and the application know it.
     const std::string file = roomLayoutFile(KyLib::roomID);
-    qe::Scene* fresh = SceneCatalogue::createScene(file);
+    qe::Scene* fresh = toolkit::createScene(file);
     if (!fresh) {
         qe::logWarning("room %d: \"%s\" could not be built; the room is not refreshed", definition_.number,
                        file.c_str());

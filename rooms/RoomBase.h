@@ -19,8 +19,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/SceneCatalogue.h"
-#include "dialogs/LayoutLookup.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
 #include "engine/layout/HandlerOwner.h"
@@ -28,6 +26,10 @@
 #include "engine/ui/Widget.h"
 #include "pet/PetAnimationList.h"
 #include "pet/PetMood.h"
+#include "toolkit/Handlers.h"
+#include "toolkit/NodeLookup.h"
+#include "toolkit/RoomInterface.h"
+#include "toolkit/Screens.h"
 
 namespace qe {
 class EventListenerCustom;
@@ -66,7 +68,7 @@ struct RoomDefinition {
     float fadeToLivingRoom = 0.5f;        // seconds of the white fade when going to room 1
 };
 
-class RoomBase : public qe::Scene, public qe::HandlerOwner, public PetMoodHost {
+class RoomBase : public qe::Scene, public qe::HandlerOwner, public PetMoodHost, public toolkit::RoomInterface {
 public:
     static constexpr int kRoomCount = 4;
 
@@ -132,12 +134,14 @@ public:
     void onExit() override;
 
     // --- heads-up display ------------------------------------------------------------------------
-    void setCoinLB();
-    void setLevelForPet();
+    void setCoinLB() override;
+    void setLevelForPet() override;
     void setValueToLabelPerCent() override;
     void hienLabelPer();
     void anLabelPer(float dt = 0.0f);
-    void updateDailyEvent();
+    void updateDailyEvent() override;
+    // The name plate "lbName" (where the room's layout has one) shows the stored name.
+    void refreshPetName() override;
     void addProgreesView();
     void setZoderForStudio();
 
@@ -260,12 +264,7 @@ protected:
     static void playButtonSound();
 
 private:
-    using Handler = void (RoomBase::*)(qe::Ref*);
-    struct HandlerEntry {
-        std::string_view name;
-        Handler operation;
-    };
-    static const std::array<HandlerEntry, 11> kHandlers;
+    static const std::array<toolkit::HandlerEntry<RoomBase>, 11> kHandlers;
 
     void goRoom(int number);
     // Stops listening, the need sounds' pending plays are refreshed, the dialog flag is set and the
@@ -334,5 +333,5 @@ private:
 
 template <typename T>
 T* RoomBase::lookUpNode(std::string_view name) const {
-    return dialogs::lookUp<T>(this, name, definition_.layoutFile);
+    return toolkit::lookUp<T>(this, name, definition_.layoutFile);
 }

@@ -127,8 +127,8 @@ TEST_F(AssetsTest, EveryBuiltFileIsWellFormed) {
             auto text = FileUtils::getInstance().getStringFromFile(path.string());
             ASSERT_TRUE(text);
             PlistResult parsed = parsePlist(*text);
-            ASSERT_TRUE(parsed) << parsed.error;
-            if ((*parsed.value)["frames"].isDict() && (*parsed.value)["metadata"].isDict()) {
+            ASSERT_TRUE(parsed) << parsed.error().text();
+            if ((*parsed)["frames"].isDict() && (*parsed)["metadata"].isDict()) {
                 LogCapture log;
                 EXPECT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile(path.string())) << log.text();
             }

@@ -2,8 +2,7 @@
 // launched on the headless backend, its loading screen, the naming scene with a typed name, and the
 // living room. The pictures are checked for what a player must see there, by regions.
 //
-// A screen or a part of one that the game does not build yet makes its test skip, naming what is
-// missing.
+// Every screen looked at here is built: a screen or a part of one that is missing fails its test.
 
 #include <filesystem>
 #include <functional>
@@ -14,7 +13,7 @@
 #include "engine/app/ApplicationFactory.h"
 #include "engine/asset/TextureCache.h"
 #include "engine/backend/headless/HeadlessBackend.h"
-#include "engine/core/Clock.h"
+#include "engine/core/LocalTime.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/TransitionScene.h"
 #include "engine/store/SettingsStore.h"
@@ -59,13 +58,7 @@ protected:
         DataManager::resetInstance();
         FileUtils::getInstance().setWritablePath(data_.path());
         HeadlessConfig config;
-        std::tm start{};
-        start.tm_year = 2026 - 1900;
-        start.tm_mon = 5;
-        start.tm_mday = 5;
-        start.tm_hour = 10;
-        start.tm_isdst = -1;
-        config.startTime = Clock::fromLocal(start);
+        config.startTime = instantFromLocal({.year = 2026, .month = 6, .day = 5, .hour = 10});
         backend_ = std::make_unique<HeadlessBackend>(config);
         app_ = createQuilloApplication();
         ASSERT_TRUE(backend_->launch(*app_));
@@ -127,7 +120,7 @@ protected:
 };
 
 TEST_F(GameShotTest, LoadingScreenShowsThePigTheTitleAndTheBar) {
-    if (!showing("LoadingScene")) GTEST_SKIP() << "the loading scene (Loading.csb) is not built yet";
+    ASSERT_TRUE(showing("LoadingScene")) << "the launch opens the loading scene (Loading.csb)";
     render();
     Node* pet = running()->findChildRecursive("pet");
     ASSERT_NE(pet, nullptr);
@@ -143,7 +136,7 @@ TEST_F(GameShotTest, LoadingScreenShowsThePigTheTitleAndTheBar) {
 }
 
 TEST_F(GameShotTest, NamingSceneShowsTheTypedName) {
-    if (!runUntil("AddNameVC")) GTEST_SKIP() << "the loading scene does not open the naming scene (AddNameVC.csb) yet";
+    ASSERT_TRUE(runUntil("AddNameVC")) << "the loading scene opens the naming scene (AddNameVC.csb)";
     Node* field = running()->findChildRecursive("nameTextField");
     Node* label = running()->findChildRecursive("nameLabel");
     ASSERT_NE(field, nullptr);
@@ -169,8 +162,48 @@ TEST_F(GameShotTest, NamingSceneShowsTheTypedName) {
     EXPECT_GT(share(pigBox, pigPink), 0.2) << "the pig's pink at the pig's place";
 }
 
+// A wider window: the loading scene and the naming scene lay themselves out at the new width, and
+// a tap still finds the name field where it is drawn.
+TEST_F(GameShotTest, LoadingAndNamingFollowANewWindowWidth) {
+    ASSERT_TRUE(showing("LoadingScene"));
+    app_->frameSizeChanged({900, 1136});
+    EXPECT_EQ(Director::getInstance().getVisibleSize(), Size(900, 1136));
+    Node* background = running()->getChildByName("background");
+    ASSERT_NE(background, nullptr);
+    EXPECT_NEAR(worldBox(background).midX(), 450.0f, 1.0f) << "the loading picture is centred again";
+
+    ASSERT_TRUE(runUntil("AddNameVC"));
+    app_->frameSizeChanged({1000, 1136});
+    EXPECT_EQ(running()->getContentSize(), Size(1000, 1136));
+    Node* panel = running()->findChildRecursive("nameBG");
+    Node* field = running()->findChildRecursive("nameTextField");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(field, nullptr);
+    EXPECT_NEAR(worldBox(panel).midX(), 500.0f, 1.0f) << "the name panel is centred at the new width";
+    tap(field);
+    EXPECT_NE(ImeDispatcher::shared().attached(), nullptr) << "the field's touch zone moved with it";
+}
+
+// A computer's keyboard types the name without a click on the box; once the name is confirmed the
+// year panel takes no typing.
+TEST_F(GameShotTest, NamingTakesTypingWithoutAClickButTheYearPanelDoesNot) {
+    ASSERT_TRUE(runUntil("AddNameVC"));
+    auto* field = dynamic_cast<ui::TextField*>(running()->findChildRecursive("nameTextField"));
+    ASSERT_NE(field, nullptr);
+    for (const char* ch : {"P", "i", "g"}) EXPECT_TRUE(ImeDispatcher::shared().typeText(ch)) << ch;
+    backend_->runFrame();
+    EXPECT_EQ(field->getString(), "Pig");
+    Node* nameOk = running()->findChildRecursive("btNameOk");
+    ASSERT_NE(nameOk, nullptr);
+    tap(nameOk);
+    backend_->runFor(1.0);
+    EXPECT_EQ(ImeDispatcher::shared().attached(), nullptr);
+    EXPECT_FALSE(ImeDispatcher::shared().typeText("x"));
+    EXPECT_EQ(field->getString(), "Pig");
+}
+
 TEST_F(GameShotTest, LivingRoomShowsThePetAndTheNeedBars) {
-    if (!runUntil("AddNameVC")) GTEST_SKIP() << "the loading scene does not open the naming scene (AddNameVC.csb) yet";
+    ASSERT_TRUE(runUntil("AddNameVC")) << "the loading scene opens the naming scene (AddNameVC.csb)";
     Node* field = running()->findChildRecursive("nameTextField");
     ASSERT_NE(field, nullptr);
     tap(field);
@@ -187,7 +220,7 @@ TEST_F(GameShotTest, LivingRoomShowsThePetAndTheNeedBars) {
     Node* ageOk = running()->findChildRecursive("btAgeOk");
     ASSERT_NE(ageOk, nullptr);
     tap(ageOk);
-    if (!runUntil("Room1")) GTEST_SKIP() << "the naming scene does not lead into the living room (Room1.csb) yet";
+    ASSERT_TRUE(runUntil("Room1")) << "the naming scene leads into the living room (Room1.csb)";
     backend_->runFor(1.0);
     render();
     if (const char* dir = std::getenv("QUILLO_TEST_SHOTS")) {
@@ -199,7 +232,7 @@ TEST_F(GameShotTest, LivingRoomShowsThePetAndTheNeedBars) {
     ASSERT_NE(name, nullptr);
     EXPECT_GT(drawnShare(name), 0.05) << "the pet's name is drawn";
 
-    if (!findByClass(running(), "PetAnimation")) GTEST_SKIP() << "the living room shows no pet (PetAnimation) yet";
+    ASSERT_NE(findByClass(running(), "PetAnimation"), nullptr) << "the living room shows the pet (PetAnimation)";
     // The pet stands at (0.5 W, 0.4 H).
     EXPECT_GT(share({220, 354, 200, 200}, pigPink), 0.25) << "the pig's pink at the pet's place";
 
@@ -220,7 +253,7 @@ TEST_F(GameShotTest, LivingRoomShowsThePetAndTheNeedBars) {
         ASSERT_NE(timer, nullptr) << "the need bar on " << button;
         EXPECT_GT(drawnShare(timer), 0.05) << "the need bar on " << button << " is drawn";
     }
-    if (!missing.empty()) GTEST_SKIP() << "the living room has no room buttons with need bars yet:" << missing;
+    ASSERT_TRUE(missing.empty()) << "the living room's room buttons with need bars:" << missing;
 }
 
 }  // namespace

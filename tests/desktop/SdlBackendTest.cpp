@@ -184,6 +184,40 @@ TEST_F(SdlBackendTest, TextInputRunsWhileAFieldIsAttachedAndTypesIntoIt) {
     EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
+// The computer's keyboard stands in for the phone's: the field that stands by for typing takes
+// what is typed without a click, while it is shown; a hidden one, or one that stopped standing by,
+// takes nothing.
+TEST_F(SdlBackendTest, TypingGoesToTheFieldStandingByWithoutAClick) {
+    Node* panel = Node::create();
+    app_.scene->addChild(panel);
+    ui::TextField* field = ui::TextField::create("name", "UTM Cookies.ttf", 30);
+    panel->addChild(field);
+    field->setTypingWithoutTap(true);
+    pump();
+    EXPECT_TRUE(SDL_IsTextInputActive()) << "the keyboard is on while a field stands by";
+    text("Pi");
+    pump();
+    EXPECT_EQ(field->getString(), "Pi");
+    EXPECT_TRUE(field->getAttachWithIME());
+
+    key(SDL_KEYDOWN, SDLK_RETURN);
+    pump();
+    EXPECT_FALSE(field->getAttachWithIME());
+    panel->setVisible(false);
+    text("x");
+    key(SDL_KEYDOWN, SDLK_BACKSPACE);
+    pump();
+    EXPECT_EQ(field->getString(), "Pi") << "a field on a hidden panel takes nothing";
+
+    panel->setVisible(true);
+    field->setTypingWithoutTap(false);
+    pump();
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    text("y");
+    pump();
+    EXPECT_EQ(field->getString(), "Pi") << "a field that no longer stands by takes nothing";
+}
+
 TEST_F(SdlBackendTest, MinimisingIsTheBackgroundAndClosingLeavesThroughIt) {
     SDL_Event e{};
     e.window.type = SDL_WINDOWEVENT;

@@ -7,9 +7,11 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/LocalTime.h"
 #include "engine/core/Random.h"
 
 using namespace qe;
@@ -89,6 +91,26 @@ TEST_F(LocalTime, FromLocalNormalisesFieldsOutOfRange) {
     EXPECT_EQ(rolled.tm_min, 1);
     // The library decides summer time for a date in July.
     EXPECT_EQ(Clock::fromLocal(local(2024, 6, 1, 14, 0, 0)), 1719835200);
+}
+
+TEST_F(LocalTime, WrittenDatesNameTheirInstantAndBack) {
+    struct Case {
+        LocalDateTime local;
+        std::time_t instant;
+    };
+    const Case cases[] = {
+        {{1970, 1, 1, 1, 0, 0}, 0},                // winter time, month counted from 1
+        {{2024, 7, 1, 14, 0, 0}, 1719835200},      // summer time
+        {{2024, 3, 31, 3, 0, 0}, 1711846800},      // the first hour of summer time
+        {{2024, 12, 31, 23, 59, 59}, 1735685999},  // the last second of a year
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(instantFromLocal(c.local), c.instant) << c.instant;
+        const LocalDateTime back = localFromInstant(c.instant);
+        EXPECT_EQ(std::tie(back.year, back.month, back.day, back.hour, back.minute, back.second),
+                  std::tie(c.local.year, c.local.month, c.local.day, c.local.hour, c.local.minute, c.local.second))
+            << c.instant;
+    }
 }
 
 TEST(ClockInjection, AnInstalledClockIsTheOneEveryoneReads) {

@@ -279,9 +279,9 @@ TEST_P(LaterScreen, ItsButtonSaysSoAndTheRoomGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, LaterScreen,
-                         // The events dialog and the store are built: tests/shop opens them from the rooms.
-                         ::testing::Values(LaterScreenCase{"btQuest", "goDaily", "DailyVC.csb"},
-                                           LaterScreenCase{"btGame", "goGame", "GameMiniVC.csb"}),
+                         // The events dialog, the store and the mini-game menu are built: their own tests open
+                         // them from the rooms.
+                         ::testing::Values(LaterScreenCase{"btQuest", "goDaily", "DailyVC.csb"}),
                          [](const auto& param) { return std::string(param.param.handler); });
 
 TEST_F(RoomsTest, TheBathroomOpensNoDialogWhileTheBathIsOpen) {

@@ -17,7 +17,6 @@
 
 #include "app/SceneCatalogue.h"
 #include "assets/SearchPaths.h"
-#include "dialogs/LayoutLookup.h"
 #include "engine/anim/GAFAsset.h"
 #include "engine/asset/FileUtils.h"
 #include "engine/asset/SpriteFrameCache.h"
@@ -41,6 +40,7 @@
 #include "state/KySoundManager.h"
 #include "state/ZoDate.h"
 #include "support/GameTestSupport.h"
+#include "toolkit/NodeLookup.h"
 
 namespace roomtest {
 
@@ -128,7 +128,7 @@ protected:
 
     template <typename T = qe::Node>
     static T* find(const qe::Node* root, std::string_view name) {
-        return dynamic_cast<T*>(dialogs::findDescendant(root, name));
+        return dynamic_cast<T*>(toolkit::findDescendant(root, name));
     }
 
     // --- touches ----------------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "engine/asset/AssetRoot.h"
 #include "engine/asset/FileUtils.h"
 #include "engine/core/Clock.h"
+#include "engine/core/LocalTime.h"
 #include "engine/core/Random.h"
 #include "engine/store/SettingsStore.h"
 #include "tools/sim/GameHooks.h"
@@ -61,15 +62,7 @@ bool parseLocalTime(const std::string& text, std::time_t& out) {
     if (y < 1970 || mo < 1 || mo > 12 || h > 23 || mi > 59 || s > 59 || h < 0 || mi < 0 || s < 0) return false;
     int days = kDays[mo - 1] + (mo == 2 && isLeap(y) ? 1 : 0);
     if (d < 1 || d > days) return false;
-    std::tm local{};
-    local.tm_year = y - 1900;
-    local.tm_mon = mo - 1;
-    local.tm_mday = d;
-    local.tm_hour = h;
-    local.tm_min = mi;
-    local.tm_sec = s;
-    local.tm_isdst = -1;
-    out = qe::Clock::fromLocal(local);
+    out = qe::instantFromLocal({y, mo, d, h, mi, s});
     return out != static_cast<std::time_t>(-1);
 }
 

@@ -1,40 +1,41 @@
 #include "engine/backend/InputQueue.h"
 
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/ImeDispatcher.h"
-#include "engine/scene/Director.h"
-
 namespace qe {
 
-void InputQueue::deliver() {
+void InputQueue::deliver(BackendClient& client) {
     std::deque<Input> batch;
     batch.swap(input_);
-    EventDispatcher& events = Director::getInstance().getEventDispatcher();
     for (const Input& in : batch) {
         switch (in.kind) {
             case Kind::TouchDown:
-                events.touchBegan(in.id, in.point);
+                client.touchBegan(in.id, in.point);
                 break;
             case Kind::TouchMove:
-                events.touchMoved(in.id, in.point);
+                client.touchMoved(in.id, in.point);
                 break;
             case Kind::TouchUp:
-                events.touchEnded(in.id, in.point);
+                client.touchEnded(in.id, in.point);
                 break;
             case Kind::TouchCancel:
-                events.touchCancelled(in.id, in.point);
+                client.touchCancelled(in.id, in.point);
                 break;
             case Kind::KeyPress:
-                events.keyPressed(in.key);
+                client.keyPressed(in.key);
                 break;
             case Kind::KeyRelease:
-                events.keyReleased(in.key);
+                client.keyReleased(in.key);
                 break;
             case Kind::Text:
-                ImeDispatcher::shared().insertText(in.text);
+                client.insertText(in.text);
                 break;
             case Kind::DeleteBackward:
-                ImeDispatcher::shared().deleteBackward();
+                client.deleteBackward();
+                break;
+            case Kind::TypedText:
+                client.typeText(in.text);
+                break;
+            case Kind::TypedDelete:
+                client.typeDelete();
                 break;
         }
     }

@@ -39,4 +39,23 @@ bool ImeDispatcher::deleteBackward() {
     return true;
 }
 
+void ImeDispatcher::standBy(TextInputTarget* target) { standby_ = target; }
+
+void ImeDispatcher::withdraw(TextInputTarget* target) {
+    if (target && target == standby_) standby_ = nullptr;
+}
+
+bool ImeDispatcher::attachStandby() {
+    if (target_) return true;
+    return standby_ && standby_->attachByTyping() && target_;
+}
+
+bool ImeDispatcher::typeText(std::string_view utf8) {
+    // Return with nothing attached finishes nothing: it opens no field.
+    if (!target_ && utf8 == "\n") return false;
+    return attachStandby() && insertText(utf8);
+}
+
+bool ImeDispatcher::typeDelete() { return attachStandby() && deleteBackward(); }
+
 }  // namespace qe

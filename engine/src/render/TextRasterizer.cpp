@@ -15,7 +15,6 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Label.h"
 
 namespace qe {
 namespace {

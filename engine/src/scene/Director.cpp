@@ -185,6 +185,8 @@ void Director::setNextScene() {
         running_->onEnter();
         running_->onEnterTransitionDidFinish();
     }
+    // A scene built before the last change of size is offered the new one as it starts running.
+    offerVisibleSize();
 }
 
 // --- frame ----------------------------------------------------------------------------------------
@@ -244,14 +246,42 @@ void Director::updateResolution() {
     }
     scaleX_ = sx;
     scaleY_ = sy;
-    winSize_ = win;
+    fittedWinSize_ = win;
     if (policy_ == ResolutionPolicy::NoBorder) {
-        visibleSize_ = {frameSize_.width / sx, frameSize_.height / sy};
-        visibleOrigin_ = {(win.width - visibleSize_.width) / 2, (win.height - visibleSize_.height) / 2};
+        fittedVisibleSize_ = {frameSize_.width / sx, frameSize_.height / sy};
+        fittedVisibleOrigin_ = {(win.width - fittedVisibleSize_.width) / 2,
+                                (win.height - fittedVisibleSize_.height) / 2};
     } else {
-        visibleSize_ = win;
-        visibleOrigin_ = {};
+        fittedVisibleSize_ = win;
+        fittedVisibleOrigin_ = {};
     }
+    offerVisibleSize();
+}
+
+void Director::offerVisibleSize() {
+    if (offering_) return;
+    if (fittedWinSize_ == winSize_ && fittedVisibleSize_ == visibleSize_ && fittedVisibleOrigin_ == visibleOrigin_)
+        return;
+    const Size oldWin = winSize_, oldVisible = visibleSize_;
+    const Vec2 oldOrigin = visibleOrigin_;
+    winSize_ = fittedWinSize_;
+    visibleSize_ = fittedVisibleSize_;
+    visibleOrigin_ = fittedVisibleOrigin_;
+    // Without a scene there is nothing built at the old size: the new one is simply in force. A
+    // transition keeps its size; the scene it hands over to is offered the new one after it.
+    if (!running_) return;
+    offering_ = true;
+    const bool taken = running_->visibleSizeChanged(visibleSize_);
+    offering_ = false;
+    if (!taken) {
+        winSize_ = oldWin;
+        visibleSize_ = oldVisible;
+        visibleOrigin_ = oldOrigin;
+        return;
+    }
+    dispatcher_->dispatchCustomEvent(kEventVisibleSizeChanged);
+    // The frame may have changed again from inside a handler.
+    offerVisibleSize();
 }
 
 Vec2 Director::convertFromFrame(Vec2 pixel) const {

@@ -20,6 +20,8 @@ bool Scene::init() {
     return true;
 }
 
+bool Scene::visibleSizeChanged(const Size&) { return false; }
+
 Scene* Scene::createWithPhysics() {
     Scene* scene = new Scene();
     if (!scene->initWithPhysics()) {

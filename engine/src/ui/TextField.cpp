@@ -1,6 +1,6 @@
 #include "engine/ui/TextField.h"
 
-#include "core/Utf8.h"
+#include "engine/core/Utf8.h"
 #include "engine/event/Event.h"
 #include "engine/event/ImeDispatcher.h"
 
@@ -15,7 +15,10 @@ TextField::TextField() {
     refreshLabel();
 }
 
-TextField::~TextField() { ImeDispatcher::shared().detach(this); }
+TextField::~TextField() {
+    ImeDispatcher::shared().withdraw(this);
+    ImeDispatcher::shared().detach(this);
+}
 
 TextField* TextField::create() { return createWithInit<TextField>(); }
 
@@ -108,6 +111,24 @@ void TextField::detachWithIME() {
     fire(EventType::DetachWithIme);
 }
 
+void TextField::setTypingWithoutTap(bool on) {
+    typingWithoutTap_ = on;
+    if (!on) {
+        ImeDispatcher::shared().withdraw(this);
+    } else if (isRunning()) {
+        ImeDispatcher::shared().standBy(this);
+    }
+}
+
+bool TextField::attachByTyping() {
+    if (!typingWithoutTap_ || !isRunning() || !isEnabled()) return false;
+    // A field on a hidden panel takes nothing.
+    for (const Node* node = this; node; node = node->getParent())
+        if (!node->isVisible()) return false;
+    attachWithIME();
+    return attached_;
+}
+
 void TextField::didDetachWithIme() {
     if (!attached_) return;
     attached_ = false;
@@ -147,7 +168,13 @@ void TextField::onTouchEnded(Touch* touch, Event* event) {
     if (wasHighlighted && isRunning()) attachWithIME();
 }
 
+void TextField::onEnter() {
+    Widget::onEnter();
+    if (typingWithoutTap_) ImeDispatcher::shared().standBy(this);
+}
+
 void TextField::onExit() {
+    ImeDispatcher::shared().withdraw(this);
     detachWithIME();
     Widget::onExit();
 }

@@ -3,13 +3,17 @@
 // The application delegate: what the program does once the engine is up, when the system sends it
 // to the background and when it brings it back. A backend makes the application object (see
 // ApplicationFactory.h) and calls these three on the main thread, in the order the system gives.
+// It is also what the backend hands frames, input and sizes to (BackendClient, engine/backend/
+// Backend.h); an application may override those to see them first.
+
+#include "engine/backend/Backend.h"
 
 namespace qe {
 
-class Application {
+class Application : public BackendClient {
 public:
     Application();
-    virtual ~Application();
+    ~Application() override;
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 

@@ -1,9 +1,8 @@
 #pragma once
 
 // The player's input as a backend holds it between frames: touches, keys and typed text in the
-// order they came, handed to the director's event dispatcher (and text to the ImeDispatcher) when
-// the next frame starts. QueuedInputBackend is a backend whose input goes into such a queue; the
-// backend delivers it at the start of each frame.
+// order they came, handed to the application (BackendClient) when the next frame starts. QueuedInputBackend is a
+// backend whose input goes into such a queue; the backend delivers it at the start of each frame.
 
 #include <cstddef>
 #include <deque>
@@ -26,16 +25,30 @@ public:
     void keyRelease(KeyCode code) { push(Kind::KeyRelease, 0, {}, code); }
     void insertText(std::string_view utf8) { push(Kind::Text, 0, {}, KeyCode::None, utf8); }
     void deleteBackward() { push(Kind::DeleteBackward); }
+    // From a computer's keyboard (BackendClient::typeText, typeDelete).
+    void typeText(std::string_view utf8) { push(Kind::TypedText, 0, {}, KeyCode::None, utf8); }
+    void typeDelete() { push(Kind::TypedDelete); }
 
     // Input waiting for the next delivery.
     std::size_t size() const { return input_.size(); }
 
     // Hands over everything queued so far, in order. Input queued by a handler during the delivery
     // waits for the next one.
-    void deliver();
+    void deliver(BackendClient& client);
 
 private:
-    enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, KeyPress, KeyRelease, Text, DeleteBackward };
+    enum class Kind {
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
+        KeyPress,
+        KeyRelease,
+        Text,
+        DeleteBackward,
+        TypedText,
+        TypedDelete
+    };
     struct Input {
         Kind kind;
         int id = 0;
@@ -62,7 +75,11 @@ public:
     void deleteBackward() override { input_.deleteBackward(); }
 
 protected:
+    // The application given to launch, else BackendClient::current().
+    BackendClient& client() const { return client_ ? *client_ : BackendClient::current(); }
+
     InputQueue input_;
+    BackendClient* client_ = nullptr;
 };
 
 }  // namespace qe

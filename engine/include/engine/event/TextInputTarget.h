@@ -16,6 +16,9 @@ public:
     virtual void deleteBackward() = 0;
     // The keyboard went over to another target. (A target that detaches itself is not told.)
     virtual void didDetachWithIme() {}
+    // A computer's keyboard typed while this target stood by (ImeDispatcher::standBy): attach as a
+    // tap would, and answer whether it did. The default stands by for nothing.
+    virtual bool attachByTyping() { return false; }
 };
 
 }  // namespace qe

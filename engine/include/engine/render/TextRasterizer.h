@@ -18,12 +18,12 @@
 #include <string>
 
 #include "engine/core/Types.h"
+#include "engine/render/TextRenderInfo.h"
 
 namespace qe {
 
 class Renderer;
 class Texture2D;
-struct TextRenderInfo;
 
 class TextRasterizer {
 public:

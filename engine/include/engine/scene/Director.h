@@ -7,6 +7,14 @@
 // then a scene change asked for during the frame takes effect, then the scene is drawn (when a
 // renderer is attached), then the deferred-release pool is drained. Input is delivered by the
 // backend before the frame.
+//
+// A change of size (the window resized, a phone turned): the scale follows the new frame at once.
+// The visible size follows it only for a running scene that takes it: the director sets the new
+// visible size, calls the scene's Scene::visibleSizeChanged, and when the scene answers true
+// (it re-ran its layout steps) posts kEventVisibleSizeChanged, so that the layers and dialogs
+// inside it can re-run theirs. A scene that answers false (its sizes are fixed at creation, a
+// mini-game in play) keeps the size it was built at, centred in the frame, and the mouse maps onto
+// it; the next scene that takes its place is offered the new size when it starts running.
 
 #include <functional>
 #include <memory>
@@ -34,6 +42,11 @@ enum class ResolutionPolicy {
 
 class Director {
 public:
+    // Posted (no payload) after the running scene took a new visible size: getVisibleSize() and
+    // getWinSize() already give it. Listeners re-run their layout steps only: content sizes,
+    // layout, positions and touch zones computed from the width; no timers, sounds or stores.
+    static constexpr const char* kEventVisibleSizeChanged = "director.visibleSizeChanged";
+
     static Director& getInstance();
     // Tears down every scene, timer, action and listener and starts afresh (tests, relaunches).
     static void reset();
@@ -86,7 +99,7 @@ public:
     double getTotalTime() const { return totalTime_; }
 
     // --- sizes ----------------------------------------------------------------------------------
-    // The drawing surface in pixels.
+    // The drawing surface in pixels (see the size notes at the top).
     void setFrameSize(Size pixels);
     Size getFrameSize() const { return frameSize_; }
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
@@ -96,6 +109,9 @@ public:
     Size getWinSize() const { return winSize_; }
     Size getVisibleSize() const { return visibleSize_; }
     Vec2 getVisibleOrigin() const { return visibleOrigin_; }
+    // The visible size the frame gives a screen that takes it; differs from getVisibleSize() while
+    // a running scene keeps the size it was built at.
+    Size getFittedVisibleSize() const { return fittedVisibleSize_; }
     // Design points to pixels.
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
@@ -110,7 +126,12 @@ private:
     Director();
     ~Director();
     void setNextScene();
+    // Scale and fitted sizes from the frame, design size and policy; then offers the fitted size
+    // to the running scene.
     void updateResolution();
+    // Gives the running scene the fitted visible size when it differs from the one in force and the
+    // scene takes it; otherwise the size in force stays.
+    void offerVisibleSize();
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
@@ -133,9 +154,14 @@ private:
     Size frameSize_{640, 1136};
     Size designSize_{640, 1136};
     ResolutionPolicy policy_ = ResolutionPolicy::ShowAll;
+    // The sizes in force: the running scene's. The fitted ones follow the frame at once.
     Size winSize_{640, 1136};
     Size visibleSize_{640, 1136};
     Vec2 visibleOrigin_;
+    Size fittedWinSize_{640, 1136};
+    Size fittedVisibleSize_{640, 1136};
+    Vec2 fittedVisibleOrigin_;
+    bool offering_ = false;  // inside offerVisibleSize: a size set by the scene waits for the end
     float scaleX_ = 1.0f, scaleY_ = 1.0f;
     float contentScale_ = 1.0f;
 };

@@ -13,35 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/TextRenderInfo.h"
 #include "engine/scene/Node.h"
 
 namespace qe {
-
-enum class TextHAlignment { Left, Center, Right };
-enum class TextVAlignment { Top, Center, Bottom };
-
-// Everything a renderer needs to draw a label, in the label's own space.
-struct TextRenderInfo {
-    std::string text;
-    std::string fontFile;  // as asked for
-    std::string fontPath;  // resolved through the search paths; empty when the font is missing
-    float fontSize = 0;
-    Color4B color;  // text colour times the displayed colour, alpha times the displayed opacity
-    TextHAlignment hAlign = TextHAlignment::Left;
-    TextVAlignment vAlign = TextVAlignment::Top;
-    Size dimensions;  // as set (0 = follows the text)
-    Size contentSize;
-    float lineHeight = 0;
-    // The wrapped lines, top first, with the left edge of each line (alignment applied) and its
-    // baseline-free top in node space (y up: the first line's top is the content height).
-    struct Line {
-        std::string text;
-        float x = 0;
-        float top = 0;
-        float width = 0;
-    };
-    std::vector<Line> lines;
-};
 
 class Label : public Node {
 public:
@@ -90,6 +65,17 @@ public:
     // Whether the font file was found (false: sizes are estimates).
     bool isFontResolved() const { return !fontPath_.empty(); }
 
+    // A rim of `width` design points round the glyphs in `color`, drawn under the text (a width of
+    // 0 removes it). It fades and tints with the label.
+    void enableOutline(const Color4B& color, float width);
+    float getOutlineWidth() const { return outlineWidth_; }
+    const Color4B& getOutlineColor() const { return outlineColor_; }
+    // A copy of the text in `color` under it, moved by `offset` design points (y up); an offset of
+    // (0, 0) removes it.
+    void enableShadow(const Color4B& color, const Vec2& offset);
+    const Vec2& getShadowOffset() const { return shadowOffset_; }
+    const Color4B& getShadowColor() const { return shadowColor_; }
+
     TextRenderInfo getRenderInfo() const;
 
     // Width and height of one line of text (no wrapping) in a font file at a size, the way a label
@@ -116,6 +102,10 @@ private:
     std::vector<std::string> lines_;
     std::vector<float> lineWidths_;
     float lineHeight_ = 0;
+    Color4B outlineColor_{0, 0, 0, 255};
+    float outlineWidth_ = 0;
+    Color4B shadowColor_{0, 0, 0, 255};
+    Vec2 shadowOffset_;
 };
 
 }  // namespace qe

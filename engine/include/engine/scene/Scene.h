@@ -17,6 +17,14 @@ public:
     static Scene* createWithPhysics();
     const char* className() const override { return "Scene"; }
 
+    // The visible size changed while this scene runs (see Director.h): getVisibleSize() already
+    // gives `visible`. A scene that re-runs its layout steps at the new size (its content size,
+    // layout, the positions and touch zones it computed from the width; no timers, sounds or
+    // stores) does so and answers true; the director then posts
+    // Director::kEventVisibleSizeChanged for the layers inside it. The default answers false: the
+    // scene keeps the size it was built at, drawn centred, until it is left.
+    virtual bool visibleSizeChanged(const Size& visible);
+
     // Null for a scene made without physics.
     PhysicsWorld* getPhysicsWorld() const { return physicsWorld_.get(); }
 

@@ -61,6 +61,11 @@ public:
     // Closes it, if this field has it.
     void detachWithIME();
     bool getAttachWithIME() const { return attached_; }
+    // On a computer, typing goes to this field without a tap first while it is on stage and shown
+    // (ImeDispatcher::standBy); a phone's keyboard still opens only from a tap.
+    void setTypingWithoutTap(bool on);
+    bool isTypingWithoutTap() const { return typingWithoutTap_; }
+    bool attachByTyping() override;
 
     // What the keyboard sends.
     void insertText(std::string_view utf8) override;
@@ -68,6 +73,7 @@ public:
     void didDetachWithIme() override;
 
     void onTouchEnded(Touch* touch, Event* event) override;
+    void onEnter() override;
     void onExit() override;
     void setContentSize(const Size& size) override;
 
@@ -90,6 +96,7 @@ private:
     bool maxLengthEnabled_ = false;
     bool password_ = false;
     bool attached_ = false;
+    bool typingWithoutTap_ = false;
     bool syncing_ = false;
 };
 

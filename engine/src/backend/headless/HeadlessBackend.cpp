@@ -7,7 +7,6 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
-#include "engine/scene/Director.h"
 
 namespace qe {
 namespace {
@@ -20,10 +19,10 @@ constexpr double kFallbackInterval = 1.0 / 60.0;
 }  // namespace
 
 HeadlessBackend::HeadlessBackend(const HeadlessConfig& config)
-    : clock_(std::make_shared<VirtualClock>(config.startTime)) {
+    : clock_(std::make_shared<VirtualClock>(config.startTime)), frameSize_(config.frameSize) {
     previousClock_ = Clock::install(clock_);
     AudioEngine::getInstance().setBackend(std::make_unique<RecordingAudioBackend>());
-    Director::getInstance().setFrameSize(config.frameSize);
+    client().frameSizeChanged(frameSize_);
 }
 
 HeadlessBackend::~HeadlessBackend() {
@@ -33,11 +32,13 @@ HeadlessBackend::~HeadlessBackend() {
 
 bool HeadlessBackend::launch(Application& application) {
     application_ = &application;
+    client_ = &application;
+    application.frameSizeChanged(frameSize_);
     return application.applicationDidFinishLaunching();
 }
 
 double HeadlessBackend::interval() const {
-    double seconds = Director::getInstance().getAnimationInterval();
+    const double seconds = client().frameInterval();
     if (!(seconds > 0.0) || !std::isfinite(seconds)) {
         static bool reported = false;
         if (!reported) {
@@ -53,12 +54,12 @@ void HeadlessBackend::runFrame() {
     double dt = interval();
     // The frame's update covers the interval that has just passed, so the clock is moved first.
     clock_->advance(dt);
-    input_.deliver();
+    input_.deliver(client());
     // A headless run must replay the same way every time, so a picture asked for asynchronously is
     // treated as decoded by the next frame however long the worker really takes. Completions are
     // still handed over one per frame, in request order.
     TextureCache::getInstance().waitForDecodes();
-    Director::getInstance().drawFrame(static_cast<float>(dt), renderer_);
+    client().runFrame(static_cast<float>(dt), renderer_);
     ++frames_;
 }
 
@@ -72,7 +73,7 @@ std::uint64_t HeadlessBackend::runFor(double seconds) {
     // The interval is read again every frame: the game may change it.
     for (double dt = interval(); pending_ + kFrameSlack >= dt; dt = interval()) {
         pending_ -= dt;
-        if (background_ || !Director::getInstance().isAnimating()) {
+        if (background_ || !client().wantsFrames()) {
             clock_->advance(dt);
             continue;
         }

@@ -3,8 +3,6 @@
 #include <SDL_image.h>
 
 #include "engine/core/Log.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 
 namespace qe::sdl {
 
@@ -33,7 +31,7 @@ OffscreenRenderer::~OffscreenRenderer() {
 }
 
 void OffscreenRenderer::render(const std::function<void(Renderer&)>& draw, Color4B clear) {
-    render(Viewport::fromDirector(), draw, clear);
+    render(Viewport::current(), draw, clear);
 }
 
 void OffscreenRenderer::render(const Viewport& viewport, const std::function<void(Renderer&)>& draw, Color4B clear) {
@@ -45,10 +43,7 @@ void OffscreenRenderer::render(const Viewport& viewport, const std::function<voi
 }
 
 void OffscreenRenderer::renderRunningScene() {
-    render([](Renderer& r) {
-        if (Scene* scene = Director::getInstance().getRunningScene())
-            scene->visit(r, AffineTransform::identity(), false);
-    });
+    render([](Renderer& r) { BackendClient::current().drawScreen(r); });
 }
 
 Color4B OffscreenRenderer::pixel(int x, int y) const {
@@ -74,7 +69,7 @@ bool OffscreenRenderer::savePng(const std::string& path, std::string& error) con
 
 bool saveScreenshot(const std::string& path, std::string& error) {
     static std::unique_ptr<OffscreenRenderer> offscreen;
-    const Size frame = Director::getInstance().getFrameSize();
+    const Size frame = BackendClient::current().frameMapping().frame;
     const int w = static_cast<int>(std::lround(frame.width));
     const int h = static_cast<int>(std::lround(frame.height));
     if (!offscreen || offscreen->width() != w || offscreen->height() != h) {

@@ -10,8 +10,7 @@
 #include "engine/backend/sdl/SdlAudioBackend.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/core/Log.h"
-#include "engine/event/ImeDispatcher.h"
-#include "engine/scene/Director.h"
+#include "engine/core/Utf8.h"
 
 namespace qe::sdl {
 namespace {
@@ -51,15 +50,6 @@ KeyCode keyCodeFor(SDL_Keycode key) {
         default:
             return KeyCode::None;
     }
-}
-
-// Length in bytes of the UTF-8 character that starts with `lead`.
-std::size_t utf8Length(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead >> 5) == 0x6) return 2;
-    if ((lead >> 4) == 0xE) return 3;
-    if ((lead >> 3) == 0x1E) return 4;
-    return 1;
 }
 
 }  // namespace
@@ -139,15 +129,17 @@ Size SdlBackend::pixelSize() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-void SdlBackend::updateFrameSize() { Director::getInstance().setFrameSize(pixelSize()); }
+void SdlBackend::updateFrameSize() { client().frameSizeChanged(pixelSize()); }
 
 bool SdlBackend::launch(Application& application) {
     application_ = &application;
+    client_ = &application;
+    if (window_) application.frameSizeChanged(pixelSize());
     return application.applicationDidFinishLaunching();
 }
 
 double SdlBackend::interval() const {
-    const double seconds = Director::getInstance().getAnimationInterval();
+    const double seconds = client().frameInterval();
     return seconds > 0.0 && std::isfinite(seconds) ? seconds : kFallbackInterval;
 }
 
@@ -159,7 +151,7 @@ Vec2 SdlBackend::fromWindow(float x, float y) const {
     const Size pixels = pixelSize();
     const float sx = ww > 0 ? pixels.width / static_cast<float>(ww) : 1.0f;
     const float sy = wh > 0 ? pixels.height / static_cast<float>(wh) : 1.0f;
-    return Director::getInstance().convertFromFrame({x * sx, y * sy});
+    return client().designPointFromFrame({x * sx, y * sy});
 }
 
 void SdlBackend::pollEvents() {
@@ -258,12 +250,7 @@ void SdlBackend::handle(const SDL_Event& event) {
         case SDL_TEXTINPUT: {
             // One character at a time, as a phone's keyboard sends them, so that the text field can
             // filter and count each.
-            const std::string_view text(event.text.text);
-            for (std::size_t i = 0; i < text.size();) {
-                const std::size_t n = std::min(utf8Length(static_cast<unsigned char>(text[i])), text.size() - i);
-                insertText(text.substr(i, n));
-                i += n;
-            }
+            for (std::string_view character : utf8::characters(event.text.text)) input_.typeText(character);
             break;
         }
         default:
@@ -277,14 +264,15 @@ void SdlBackend::handleKey(const SDL_KeyboardEvent& key, bool down) {
         return;
     }
     const KeyCode code = keyCodeFor(key.keysym.sym);
-    // While a text field has the keyboard, delete and enter edit the text (delete repeats).
-    if (SDL_IsTextInputActive() && ImeDispatcher::shared().attached()) {
+    // While a text field has the keyboard, or stands by for it, delete and enter edit the text
+    // (delete repeats).
+    if (SDL_IsTextInputActive() && client().wantsText()) {
         if (code == KeyCode::Backspace) {
-            if (down) deleteBackward();
+            if (down) input_.typeDelete();
             return;
         }
         if (code == KeyCode::Enter) {
-            if (down && !key.repeat) insertText("\n");
+            if (down && !key.repeat) input_.typeText("\n");
             return;
         }
     }
@@ -297,8 +285,9 @@ void SdlBackend::handleKey(const SDL_KeyboardEvent& key, bool down) {
 }
 
 void SdlBackend::syncTextInput() {
-    // The on-screen keyboard of a phone is SDL's text input here: on while a field is attached.
-    const bool wanted = ImeDispatcher::shared().attached() != nullptr;
+    // The on-screen keyboard of a phone is SDL's text input here: on while a field is attached or
+    // stands by for typing.
+    const bool wanted = client().wantsText();
     if (wanted == (SDL_IsTextInputActive() == SDL_TRUE)) return;
     if (wanted) {
         SDL_StartTextInput();
@@ -310,11 +299,11 @@ void SdlBackend::syncTextInput() {
 // --- frames ---------------------------------------------------------------------------------------
 
 void SdlBackend::step(double dt, bool draw) {
-    input_.deliver();
-    Director& director = Director::getInstance();
+    input_.deliver(client());
+    BackendClient& app = client();
     if (draw && renderer_) {
-        renderer_->beginFrame(Viewport::fromDirector());
-        director.drawFrame(static_cast<float>(dt), renderer_.get());
+        renderer_->beginFrame(Viewport::from(app.frameMapping()));
+        app.runFrame(static_cast<float>(dt), renderer_.get());
         renderer_->endFrame();
         if (!shotPath_.empty()) {
             takeScreenshot(shotPath_);
@@ -322,7 +311,7 @@ void SdlBackend::step(double dt, bool draw) {
         }
         SDL_RenderPresent(sdl_);
     } else {
-        director.drawFrame(static_cast<float>(dt), nullptr);
+        app.runFrame(static_cast<float>(dt), nullptr);
     }
     ++frames_;
     syncTextInput();
@@ -358,8 +347,7 @@ int SdlBackend::run() {
         const Uint64 now = SDL_GetPerformanceCounter();
         const double elapsed = static_cast<double>(now - last) / frequency;
         last = now;
-        Director& director = Director::getInstance();
-        if (background_ || !director.isAnimating()) {
+        if (background_ || !client().wantsFrames()) {
             owed = 0.0;
             SDL_WaitEventTimeout(nullptr, kIdleWaitMs);
             continue;

@@ -7,7 +7,6 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
-#include "engine/scene/Director.h"
 
 namespace qe::sdl {
 
@@ -90,13 +89,12 @@ bool keepsAxesApart(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& 
 
 }  // namespace
 
-Viewport Viewport::fromDirector() {
-    const Director& director = Director::getInstance();
+Viewport Viewport::from(const FrameMapping& mapping) {
     Viewport v;
-    v.scaleX = director.getScaleX();
-    v.scaleY = director.getScaleY();
-    const Size frame = director.getFrameSize();
-    const Size win = director.getWinSize();
+    v.scaleX = mapping.scaleX;
+    v.scaleY = mapping.scaleY;
+    const Size frame = mapping.frame;
+    const Size win = mapping.win;
     v.offsetX = (frame.width - win.width * v.scaleX) / 2;
     v.offsetY = (frame.height - win.height * v.scaleY) / 2;
     v.winHeight = win.height;

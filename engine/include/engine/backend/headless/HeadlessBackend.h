@@ -3,9 +3,9 @@
 // The backend for tests and the simulator: no window, no sound device, no real time.
 //
 // Frames run only when asked. Each frame moves the virtual wall clock by the director's animation
-// interval, delivers the input queued since the previous frame, and then runs Director::drawFrame
-// with that interval, so that a run is reproducible frame for frame. While the application is in
-// the background, or the director's animation is stopped, time still passes but no frame runs. The
+// interval, delivers the input queued since the previous frame, and then hands the application one
+// frame of that interval, so that a run is reproducible frame for frame. While the application is in
+// the background, or the application's frame loop is stopped, time still passes but no frame runs. The
 // audio engine gets a recording device, so every sound started or stopped can be read back.
 
 #include <cstdint>
@@ -29,7 +29,7 @@ struct HeadlessConfig {
 
 class HeadlessBackend final : public QueuedInputBackend {
 public:
-    // Installs the virtual clock and the recording audio device, and sets the director's frame size.
+    // Installs the virtual clock and the recording audio device, and hands over the frame size.
     explicit HeadlessBackend(const HeadlessConfig& config);
     // Puts back the clock that was in force before.
     ~HeadlessBackend() override;
@@ -68,6 +68,7 @@ private:
     std::shared_ptr<VirtualClock> clock_;
     std::shared_ptr<Clock> previousClock_;
     Application* application_ = nullptr;
+    Size frameSize_;
     Renderer* renderer_ = nullptr;
     double pending_ = 0.0;  // game time not yet run as frames, seconds
     std::uint64_t frames_ = 0;

@@ -27,11 +27,11 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
-    // One frame: clears to `clear`, lets `draw` emit primitives with the director's mapping (or the
-    // one given), and sends them all.
+    // One frame: clears to `clear`, lets `draw` emit primitives with the application's mapping (or
+    // the one given), and sends them all.
     void render(const std::function<void(Renderer&)>& draw, Color4B clear = {0, 0, 0, 255});
     void render(const Viewport& viewport, const std::function<void(Renderer&)>& draw, Color4B clear = {0, 0, 0, 255});
-    // Draws the director's running scene (a black picture when there is none).
+    // Draws what the application shows (a black picture when no scene runs).
     void renderRunningScene();
 
     // The pixel at (x, y), origin top left; transparent black outside the surface.
@@ -49,7 +49,7 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
 };
 
-// The running scene at the director's frame size, written to `path` as a PNG: the simulator's
+// What the application shows, at its frame size, written to `path` as a PNG: the simulator's
 // `shot FILE.png`. The offscreen surface is kept between shots (and made anew when the frame size
 // changes), so pictures are uploaded once.
 bool saveScreenshot(const std::string& path, std::string& error);

@@ -2,7 +2,8 @@
 
 // The desktop backend: a resizable portrait window with an SDL renderer, the mouse (or one finger
 // of a touch screen) as the touch, Escape and the Android back key as the back key, SDL text input
-// for the attached text field, and SDL_mixer sound (silence when there is no sound device).
+// for the attached text field (typing without a tap goes to the field that stands by for it, as a
+// computer's keyboard is always there), and SDL_mixer sound (silence when there is no sound device).
 //
 // Frames run at the director's animation interval in game time: each pass of the loop runs as
 // many fixed-interval frames as real time asks for (at most a few, so a stall does not make the

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/asset/Texture2D.h"
+#include "engine/backend/Backend.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
 #include "engine/render/Renderer.h"
@@ -31,8 +32,9 @@ struct Viewport {
     float offsetY = 0.0f;       // pixels from the top edge to the top of the design area
     float winHeight = 1136.0f;  // design height of the scene, about which y is turned over
 
-    // The director's mapping (its scale, frame size and visible area), as convertToFrame does it.
-    static Viewport fromDirector();
+    // The application's mapping (its scale, frame size and scene size, the scene centred).
+    static Viewport from(const FrameMapping& mapping);
+    static Viewport current() { return from(BackendClient::current().frameMapping()); }
     Vec2 toPixels(Vec2 point) const { return {point.x * scaleX + offsetX, (winHeight - point.y) * scaleY + offsetY}; }
 };
 
