@@ -52,11 +52,10 @@ void StickHero::kick() {
 void StickHero::fall(std::function<void()> then) {
     stay();
     state_ = kFalling;
-    runAction(qe::Sequence::create(
-        qe::EaseIn::create(qe::MoveTo::create(kFallSeconds, {getPositionX(), kFallY}), 2.0f),
-        qe::CallFunc::create([then = std::move(then)] {
-            if (then) then();
-        })));
+    runAction(qe::Sequence::create(qe::EaseIn::create(qe::MoveTo::create(kFallSeconds, {getPositionX(), kFallY}), 2.0f),
+                                   qe::CallFunc::create([then = std::move(then)] {
+                                       if (then) then();
+                                   })));
 }
 
 void StickHero::flip() {

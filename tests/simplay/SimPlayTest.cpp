@@ -44,9 +44,11 @@ TEST_P(PressParsing, ATagAfterPressIsNotAComment) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, PressParsing,
-                         ::testing::Values(PressCase{"press #703", "#703"}, PressCase{"press btClaim#702", "btClaim#702"},
-                                           PressCase{"press #-1", "#-1"}, PressCase{"press btPlay # a comment", "btPlay"},
-                                           PressCase{"press \"#x\"", nullptr}, PressCase{"press # only a comment", nullptr},
+                         ::testing::Values(PressCase{"press #703", "#703"},
+                                           PressCase{"press btClaim#702", "btClaim#702"}, PressCase{"press #-1", "#-1"},
+                                           PressCase{"press btPlay # a comment", "btPlay"},
+                                           PressCase{"press \"#x\"", nullptr},
+                                           PressCase{"press # only a comment", nullptr},
                                            PressCase{"press a#b", "a#b"}));
 
 TEST(SetParsing, TakesAKeyAndOneValue) {
