@@ -1,6 +1,5 @@
 #include "dialogs/ShareVC.h"
 
-#include "app/SceneCatalogue.h"
 #include "host/ShareManagerHelper.h"
 #include "state/KyLib.h"
 #include "toolkit/NodeLookup.h"

@@ -1,6 +1,5 @@
 #include "shop/ClothesVC_Pet.h"
 
-#include "app/SceneCatalogue.h"
 #include "engine/layout/CSLoader.h"
 #include "engine/scene/Director.h"
 #include "shop/ShopCatalogue.h"

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdio>
 
-#include "app/SceneCatalogue.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/TransformActions.h"
@@ -19,16 +18,14 @@
 #include "state/DataManager.h"
 #include "state/GameKeys.h"
 #include "state/KyLib.h"
-#include "state/KySoundManager.h"
 #include "state/PayManager.h"
+#include "toolkit/ButtonSound.h"
 #include "toolkit/NodeLookup.h"
 #include "toolkit/Screens.h"
 
 bool StoreVC::isMoveDone = true;
 
 namespace {
-
-void playButtonSound() { KySoundManager::getInstance()->playEffect("fx_button.mp3"); }
 
 // The tab of the page shown takes no presses and looks dark; the other one is bright.
 void setTabShown(qe::ui::Button* tab, bool shown) {
@@ -127,7 +124,7 @@ void StoreVC::onQuanao(qe::Ref*) { changePage(Page::Clothes); }
 void StoreVC::changePage(Page page) {
     if (!isMoveDone || closing_) return;
     isMoveDone = false;
-    playButtonSound();
+    toolkit::playButtonSound();
 
     qe::ui::Button* pressed = tabOf(page);
     qe::ui::Button* other = tabOf(page == Page::Food ? Page::Clothes : Page::Food);
@@ -160,7 +157,7 @@ void StoreVC::changePage(Page page) {
 
 void StoreVC::close(qe::Ref*) {
     if (closing_) return;
-    playButtonSound();
+    toolkit::playButtonSound();
     char file[32];
     std::snprintf(file, sizeof file, "Room%d.csb", KyLib::roomID);
     qe::Scene* room = toolkit::createScene(file);
