@@ -18,6 +18,7 @@
 #include "state/KyLib.h"
 #include "state/KySoundManager.h"
 #include "state/PayManager.h"
+#include "toolkit/ButtonSound.h"
 #include "toolkit/NodeLookup.h"
 #include "toolkit/Screens.h"
 
@@ -25,7 +26,7 @@ namespace {
 
 using shop::Category;
 
-void playButtonSound() { KySoundManager::getInstance()->playEffect("fx_button.mp3"); }
+void playButtonSound() { toolkit::playButtonSound(); }
 DataManager& data() { return *DataManager::getInstance(); }
 
 // The category buttons' pictures: "1" closed, "2" open.

@@ -18,8 +18,8 @@
 #include "state/DataManager.h"
 #include "state/GameKeys.h"
 #include "state/KyLib.h"
-#include "state/KySoundManager.h"
 #include "state/PayManager.h"
+#include "toolkit/ButtonSound.h"
 #include "toolkit/NodeLookup.h"
 #include "toolkit/Screens.h"
 
@@ -27,7 +27,7 @@ bool StoreVC::isMoveDone = true;
 
 namespace {
 
-void playButtonSound() { KySoundManager::getInstance()->playEffect("fx_button.mp3"); }
+void playButtonSound() { toolkit::playButtonSound(); }
 
 // The tab of the page shown takes no presses and looks dark; the other one is bright.
 void setTabShown(qe::ui::Button* tab, bool shown) {

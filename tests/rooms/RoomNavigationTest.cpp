@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -352,3 +353,54 @@ TEST_F(RoomsTest, TheRecordButtonBlinksWhileTheHostRecords) {
 }
 
 }  // namespace
+
+// --- the click of a button that leaves the room ---------------------------------------------------
+
+namespace {
+
+struct LeavingClick {
+    const char* button;
+    const char* reached;  // the class of the scene in front afterwards
+};
+
+// The play ids of "fx_button.mp3" and the ids stopped, in the records since the last take.
+struct Clicks {
+    std::vector<int> played, stopped;
+};
+Clicks takeClicks() {
+    Clicks c;
+    if (qe::RecordingAudioBackend* rec = qe::AudioEngine::getInstance().recorder())
+        for (const qe::AudioRecord& r : rec->take()) {
+            if (r.kind == qe::AudioRecord::Kind::PlayEffect && r.file.ends_with("fx_button.mp3"))
+                c.played.push_back(r.id);
+            if (r.kind == qe::AudioRecord::Kind::StopEffect) c.stopped.push_back(r.id);
+        }
+    return c;
+}
+
+}  // namespace
+
+class ClickThatLeaves : public RoomsTest, public ::testing::WithParamInterface<LeavingClick> {};
+
+TEST_P(ClickThatLeaves, IsHeardWhileTheRoomsOwnSoundsStillStop) {
+    RoomBase* room = openRoom(1);
+    ASSERT_NE(room, nullptr);
+    const int slap = KySoundManager::getInstance()->playEffect("eff_touch_tat.mp3");
+    ASSERT_NE(slap, 0);
+    takeClicks();
+
+    tapNode(find(room, GetParam().button));
+    settle();
+    ASSERT_NE(director().getRunningScene(), nullptr);
+    EXPECT_STREQ(director().getRunningScene()->className(), GetParam().reached);
+
+    const Clicks c = takeClicks();
+    ASSERT_EQ(c.played.size(), 1u);
+    const auto stopped = [&c](int id) { return std::find(c.stopped.begin(), c.stopped.end(), id) != c.stopped.end(); };
+    EXPECT_FALSE(stopped(c.played[0])) << "the click is not cut by the room's exit";
+    EXPECT_TRUE(stopped(slap)) << "the room's own sounds stop when it is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, ClickThatLeaves,
+                         ::testing::Values(LeavingClick{"bt_room2", "Room2"}, LeavingClick{"bt_store", "StoreVC"}),
+                         [](const auto& param) { return std::string(param.param.button); });

@@ -20,8 +20,7 @@ namespace fs = std::filesystem;
 
 const std::set<std::string> kScreenFolders = {"rooms", "dialogs", "shop", "minigames"};
 // The dialog frame and the alert, used by the screens of every folder.
-const std::set<std::string> kSharedScreenHeaders = {"dialogs/DialogVC.h", "dialogs/Alert.h",
-                                                     "dialogs/AlertDelegate.h"};
+const std::set<std::string> kSharedScreenHeaders = {"dialogs/DialogVC.h", "dialogs/Alert.h", "dialogs/AlertDelegate.h"};
 
 // "folder/file.h: the include" for every include of another screen folder, outside the shared
 // headers, in the files under `root`.
