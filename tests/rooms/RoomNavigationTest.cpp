@@ -11,9 +11,11 @@
 #include "RoomsFixture.h"
 #include "dialogs/InforVC.h"
 #include "engine/core/Log.h"
+#include "engine/event/ImeDispatcher.h"
 #include "engine/scene/Transitions.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextField.h"
 #include "host/HostCallbacks.h"
 
 namespace {
@@ -177,6 +179,32 @@ TEST_F(RoomsTest, TheNamePlateShowsThePetsName) {
     RoomBase* room = openRoom(3);
     ASSERT_NE(room, nullptr);
     EXPECT_EQ(find<qe::ui::Text>(room, "lbName")->getString(), "Bacon");
+}
+
+TEST_F(RoomsTest, RenamingInTheProfileChangesTheNamePlateAtOnceWithoutReloadingTheRoom) {
+    data().setStringWithKey(keys::kNamePet, "Bacon");
+    RoomBase* room = openRoom(2);
+    ASSERT_NE(room, nullptr);
+    room->navigation().goInfor(nullptr);
+    run(0.5f);
+    tapNode(find(room, "btEdit"));
+    run(0.5f);
+    auto* field = find<qe::ui::TextField>(room, "nameTextField");
+    ASSERT_NE(field, nullptr);
+    tapNode(field);
+    for (const char* c : {"H", "a", "m"}) {
+        qe::ImeDispatcher::shared().insertText(c);
+        frame();
+    }
+    auto* plate = find<qe::ui::Text>(room, "lbName");
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->getString(), "Bacon");
+    tapNode(find(room, "btNameOk"));
+    EXPECT_EQ(plate->getString(), "Ham") << "the room below shows the new name at once";
+    run(1.0f);
+    EXPECT_EQ(runningRoom(), room) << "the room is not reloaded";
+    EXPECT_EQ(room->didLoadCount(), 1);
+    EXPECT_TRUE(room->navigation().isDialogOpen()) << "the profile stays open over it";
 }
 
 // --- sound -----------------------------------------------------------------------------------------
