@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "RoomsFixture.h"
+#include "dialogs/Alert.h"
 #include "dialogs/InforVC.h"
 #include "engine/core/Log.h"
 #include "engine/event/ImeDispatcher.h"
@@ -244,6 +245,21 @@ TEST_F(RoomsTest, AMutedRoomShowsTheMutedPictureAndDoesNotListen) {
 
 // --- dialogs ---------------------------------------------------------------------------------------
 
+TEST_F(RoomsTest, AnAlertShownOverAnOpenDialogIsDrawnAboveIt) {
+    RoomBase* room = openRoom(1);
+    ASSERT_NE(room, nullptr);
+    room->navigation().goInfor(nullptr);
+    frame();
+    auto* alert = dynamic_cast<Alert*>(SceneCatalogue::createNode("Alert.csb"));
+    ASSERT_NE(alert, nullptr);
+    alert->setContent("No videos available at the moment.\nPlease try again later!", "", "Close");
+    alert->show();
+    frame();
+    EXPECT_EQ(find(room, "InforVC")->getLocalZOrder(), 42);
+    EXPECT_EQ(alert->getParent(), room);
+    EXPECT_EQ(alert->getLocalZOrder(), 1000000);
+}
+
 TEST_F(RoomsTest, TheLevelBadgeOpensTheProfileAndItsCloseLetsTheRoomListenAgain) {
     setNeed(PetPerCent::Need::No, 5.0);  // hungry: its sound would come 8 s after a change
     RoomBase* room = openRoom(1);
@@ -255,7 +271,7 @@ TEST_F(RoomsTest, TheLevelBadgeOpensTheProfileAndItsCloseLetsTheRoomListenAgain)
     auto* profile = find<InforVC>(room, "InforVC");
     ASSERT_NE(profile, nullptr);
     EXPECT_EQ(profile->getParent(), room);
-    EXPECT_EQ(profile->getLocalZOrder(), RoomNavigation::kZDialog);
+    EXPECT_EQ(profile->getLocalZOrder(), 42);
     EXPECT_TRUE(room->isDialogOpen());
     EXPECT_EQ(listening(), std::vector<std::string>{"stop"});
     EXPECT_TRUE(contains(playedEffects(), "fx_button.mp3"));
