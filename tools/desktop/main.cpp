@@ -91,19 +91,27 @@ int main(int argc, char** argv) {
         config.vsync = options.vsync;
         qe::sdl::SdlBackend backend(config);
         if (!backend.open()) return kExitNoWindow;
-        backend.setScreenshotPath(options.screenshot);
+        backend.setScreenshotFolder(options.screenshots);
 
         DesktopNotifier notifier;
         auto host = std::make_shared<DesktopGameHost>(
             [](std::string_view text) { return SDL_SetClipboardText(std::string(text).c_str()) == 0; },
             [&notifier](std::string_view title, std::string_view text) { return notifier.show(title, text); });
         host->setQuitHandler([&backend] { backend.requestQuit(); });
+        host->setAsk([&backend](std::string_view title, std::string_view text) {
+            std::string why;
+            std::optional<bool> answer = backend.askYesNo(std::string(title), std::string(text), why);
+            if (!answer) qe::logWarning("desktop: no dialog for \"%s\" (%s)", std::string(text).c_str(), why.c_str());
+            return answer;
+        });
         HostBridge::install(host);
 
-        // Reminders are looked at once a second of wall time, also while the game is minimised.
+        // The back key's question is asked between frames; reminders are looked at once a second of
+        // wall time, also while the game is minimised.
         std::time_t lastCheck = 0;
         backend.setIdleHook([&host, &lastCheck] {
             const std::time_t now = qe::Clock::shared().now();
+            host->answerBackKey(now);
             if (now == lastCheck) return;
             lastCheck = now;
             host->deliverDue(now);
