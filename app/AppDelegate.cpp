@@ -1,7 +1,6 @@
 #include "app/AppDelegate.h"
 
 #include <array>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "host/KyTalkingHelper.h"
 #include "host/TolUtils.h"
 #include "host/VideoQCHelper.h"
+#include "minigames/MiniGames.h"
 #include "pet/PetPerCent.h"
 #include "pet/PushLocalHelper.h"
 #include "state/DailyReset.h"
@@ -120,13 +120,17 @@ void AppDelegate::applicationWillEnterForeground() {
     // Only a home room refreshes itself; the loading scene, the naming dialog, the store, the
     // mini-games and a dialog that handed the screen to the host do not.
     if (KyLib::numCall_Clothes_ID == 1 && !KyLib::isCancelRefreshRoom) {
-        char name[32];
-        std::snprintf(name, sizeof name, "R%d.refreshRoom", KyLib::roomID);
-        qe::Director::getInstance().getEventDispatcher().dispatchCustomEvent(name);
+        qe::Director::getInstance().getEventDispatcher().dispatchCustomEvent(
+            KyLib::roomEventName(KyLib::RoomEvent::RefreshRoom, KyLib::roomID));
     }
+    // A mini-game in front goes on where it was; no frames ran while the game was away.
+    qe::Director::getInstance().getEventDispatcher().dispatchCustomEvent(std::string(minigames::kEventGameResume));
 }
 
-void AppDelegate::registerCSBReaders() { SceneCatalogue::registerReaders(); }
+void AppDelegate::registerCSBReaders() {
+    SceneCatalogue::registerReaders();
+    SceneCatalogue::registerScenes();
+}
 
 bool AppDelegate::setFirstSetting() {
     DataManager* data = DataManager::getInstance();

@@ -14,6 +14,8 @@
 #include "state/DataManager.h"
 #include "state/GameKeys.h"
 #include "state/KyLib.h"
+#include "toolkit/NodeLookup.h"
+#include "toolkit/Screens.h"
 
 namespace {
 
@@ -27,27 +29,17 @@ constexpr std::array<const char*, 4> kLoadingPictures = {"loading_BG.jpg", "load
                                                          "loading_pro_load.png"};
 constexpr const char* kLoadingText = "Loading...   ";
 
-template <typename T>
-T* lookUp(qe::Node* parent, std::string_view name) {
-    qe::Node* node = parent ? parent->getChildByName(name) : nullptr;
-    auto* typed = dynamic_cast<T*>(node);
-    if (!typed)
-        qe::logWarning("layout \"%s\": no %s \"%.*s\"%s", std::string(LoadingScene::kLayoutFile).c_str(),
-                       node ? "usable" : "node", static_cast<int>(name.size()), name.data(),
-                       parent ? "" : " (its parent is missing)");
-    return typed;
-}
-
 }  // namespace
 
 LoadingScene::LoadingScene() = default;
 LoadingScene::~LoadingScene() = default;
 
 void LoadingScene::didLoadFromCSB() {
-    background_ = lookUp<qe::Node>(this, "background");
-    progressBar_ = lookUp<qe::ui::LoadingBar>(background_, "progressbar");
-    labelLoading_ =
-        lookUp<qe::ui::Text>(background_ ? lookUp<qe::Node>(background_, "Image_1") : nullptr, "label_loading");
+    using toolkit::Search;
+    background_ = toolkit::lookUp<qe::Node>(this, "background", kLayoutFile, Search::Direct);
+    progressBar_ = toolkit::lookUp<qe::ui::LoadingBar>(background_, "progressbar", kLayoutFile, Search::Direct);
+    qe::Node* panel = toolkit::lookUp<qe::Node>(background_, "Image_1", kLayoutFile, Search::Direct);
+    labelLoading_ = toolkit::lookUp<qe::ui::Text>(panel, "label_loading", kLayoutFile, Search::Direct);
     if (progressBar_) progressBar_->setPercent(0.0f);
     setContentSize(KyLib::getSizeScreen());
     qe::ui::Helper::doLayout(this);
@@ -119,7 +111,7 @@ std::string_view LoadingScene::firstScreenFile() {
 
 void LoadingScene::startPlayGame() {
     firstScreen_ = std::string(firstScreenFile());
-    qe::Scene* next = SceneCatalogue::createScene(firstScreen_);
+    qe::Scene* next = toolkit::createScene(firstScreen_);
     if (!next) {
         qe::logError("loading: the first screen \"%s\" could not be built; the loading screen stays",
                      firstScreen_.c_str());

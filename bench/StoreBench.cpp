@@ -1,7 +1,7 @@
 // The cost of one keyed write as the game does it (set a value, flush the whole store), next to the
 // floor: the same crash-safe file replacement (temporary file, write, fsync, rename, fsync of the
-// directory) of a buffer of the same size, done directly with no store around it. The game's
-// first launch does about forty of these in a row.
+// directory) of a buffer of the same size, done directly with no store around it. Beside them, a
+// compound change of three writes in one transaction and the same writes flushed one by one.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -93,6 +93,43 @@ void BM_CrashSafeReplaceFloor(benchmark::State& state) {
     state.counters["file_bytes"] = static_cast<double>(size);
 }
 BENCHMARK(BM_CrashSafeReplaceFloor)->Unit(benchmark::kMicrosecond);
+
+// A purchase as the shop makes it: coins down, a count up, a bonus raised (three writes). In one
+// transaction the three reach the disk in one replacement; without one, each is flushed on its
+// own. Compare both with BM_CrashSafeReplaceFloor, one replacement and nothing else.
+constexpr int kCompoundWrites = 3;
+
+void BM_CompoundChangeInTransaction(benchmark::State& state) {
+    ScratchDir dir;
+    qe::SettingsStore store(dir.path);
+    fillStore(store);
+    if (!store.flush()) state.SkipWithError("flush failed");
+    std::uint64_t n = 1000;
+    for (auto _ : state) {
+        qe::SettingsStore::Transaction purchase = store.beginTransaction();
+        for (int i = 0; i < kCompoundWrites; ++i) {
+            store.setString(keyName(i), valueText(n++));
+            store.flush();  // what each keyed write does; inside the transaction it waits
+        }
+        if (!purchase.commit()) state.SkipWithError("flush failed");
+    }
+}
+BENCHMARK(BM_CompoundChangeInTransaction)->Unit(benchmark::kMicrosecond);
+
+void BM_CompoundChangeFlushEach(benchmark::State& state) {
+    ScratchDir dir;
+    qe::SettingsStore store(dir.path);
+    fillStore(store);
+    if (!store.flush()) state.SkipWithError("flush failed");
+    std::uint64_t n = 1000;
+    for (auto _ : state) {
+        for (int i = 0; i < kCompoundWrites; ++i) {
+            store.setString(keyName(i), valueText(n++));
+            if (!store.flush()) state.SkipWithError("flush failed");
+        }
+    }
+}
+BENCHMARK(BM_CompoundChangeFlushEach)->Unit(benchmark::kMicrosecond);
 
 // What the in-memory part costs on its own: a set that changes the value, no flush.
 void BM_SetStringOnly(benchmark::State& state) {

@@ -4,9 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "app/SceneCatalogue.h"
 #include "dialogs/DialogVC.h"
-#include "dialogs/LayoutLookup.h"
 #include "dialogs/NameFilters.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/InstantActions.h"
@@ -22,6 +20,8 @@
 #include "host/GAHelper.h"
 #include "state/DataManager.h"
 #include "state/GameKeys.h"
+#include "toolkit/NodeLookup.h"
+#include "toolkit/Screens.h"
 
 namespace {
 
@@ -51,14 +51,14 @@ AddNameVC* AddNameVC::create() { return catalogue::create<AddNameVC>(); }
 
 void AddNameVC::didLoadFromCSB() {
     const std::string_view file = kLayoutFile;
-    background_ = dialogs::lookUp<qe::Node>(this, "background", file, dialogs::Search::Direct);
-    auto* field = dialogs::lookUp<qe::ui::TextField>(background_, "nameTextField", file);
-    auto* label = dialogs::lookUp<qe::ui::Text>(background_, "nameLabel", file);
-    nameBG_ = dialogs::lookUp<qe::Node>(background_, "nameBG", file);
-    ageBG_ = dialogs::lookUp<qe::Node>(background_, "ageBG", file);
-    auto* ok = dialogs::lookUp<qe::ui::Button>(background_, "btNameOk", file);
-    layerAge_ = dialogs::lookUp<qe::Node>(background_, "layerAge", file);
-    pickerBG_ = dialogs::lookUp<qe::Node>(background_, "pickerBG", file);
+    background_ = toolkit::lookUp<qe::Node>(this, "background", file, toolkit::Search::Direct);
+    auto* field = toolkit::lookUp<qe::ui::TextField>(background_, "nameTextField", file);
+    auto* label = toolkit::lookUp<qe::ui::Text>(background_, "nameLabel", file);
+    nameBG_ = toolkit::lookUp<qe::Node>(background_, "nameBG", file);
+    ageBG_ = toolkit::lookUp<qe::Node>(background_, "ageBG", file);
+    auto* ok = toolkit::lookUp<qe::ui::Button>(background_, "btNameOk", file);
+    layerAge_ = toolkit::lookUp<qe::Node>(background_, "layerAge", file);
+    pickerBG_ = toolkit::lookUp<qe::Node>(background_, "pickerBG", file);
     nameEntry_.attach(field, label, ok);
 }
 
@@ -251,7 +251,7 @@ void AddNameVC::onOk(qe::Ref*) {
     DataManager* data = DataManager::getInstance();
     data->setStringWithKey(keys::kAgePet, year);
     data->setBoolWithKey(keys::kisAddAge, true);
-    if (qe::Scene* room = SceneCatalogue::createScene(kNextScene))
+    if (qe::Scene* room = toolkit::createScene(kNextScene))
         qe::Director::getInstance().replaceScene(qe::TransitionFade::create(kFadeSeconds, room, kFadeColour));
     GAHelper::report("Nhập Tuổi", year, year);
 }

@@ -2,13 +2,13 @@
 
 #include <array>
 
-#include "app/SceneCatalogue.h"
-#include "dialogs/LayoutLookup.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "toolkit/NodeLookup.h"
+#include "toolkit/Screens.h"
 
 namespace {
 
@@ -28,12 +28,12 @@ Alert* Alert::create() { return catalogue::create<Alert>(); }
 
 void Alert::lookUpNodes() {
     const std::string_view file = kLayoutFile;
-    labelMessage_ = dialogs::lookUp<qe::ui::Text>(this, "label_message", file);
-    labelYes_ = dialogs::lookUp<qe::ui::Text>(this, "label_yes", file);
-    labelNo_ = dialogs::lookUp<qe::ui::Text>(this, "label_no", file);
-    buttonYes_ = dialogs::lookUp<qe::ui::Button>(this, "Button_1", file);
-    buttonNo_ = dialogs::lookUp<qe::ui::Button>(this, "Button_1_0", file);
-    panel_ = dialogs::lookUp<qe::Node>(this, "Image_1", file);
+    labelMessage_ = toolkit::lookUp<qe::ui::Text>(this, "label_message", file);
+    labelYes_ = toolkit::lookUp<qe::ui::Text>(this, "label_yes", file);
+    labelNo_ = toolkit::lookUp<qe::ui::Text>(this, "label_no", file);
+    buttonYes_ = toolkit::lookUp<qe::ui::Button>(this, "Button_1", file);
+    buttonNo_ = toolkit::lookUp<qe::ui::Button>(this, "Button_1_0", file);
+    panel_ = toolkit::lookUp<qe::Node>(this, "Image_1", file);
 }
 
 qe::ui::Widget::ClickCallback Alert::handlerFor(std::string_view name) {

@@ -3,7 +3,7 @@
 // The alert ("Alert.csb"): a message with two buttons, or one. Every screen that needs a message or
 // a confirmation uses it the same way:
 //
-//     auto* alert = dynamic_cast<Alert*>(SceneCatalogue::createNode("Alert.csb"));
+//     auto* alert = dynamic_cast<Alert*>(toolkit::createNode("Alert.csb"));
 //     alert->setContent("Do you want to purchase\nthis item?", "Yes", "No");
 //     alert->setDelegate(this);          // optional
 //     alert->setAlertOneButton();        // optional; then the third text is the one caption

@@ -4,7 +4,7 @@
 #include "engine/layout/CSLoader.h"
 #include "engine/scene/Director.h"
 #include "host/GAHelper.h"
-#include "state/KySoundManager.h"
+#include "toolkit/ButtonSound.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ bool DialogVC::onTouchBegan(qe::Touch*, qe::Event*) {
     return true;
 }
 
-void DialogVC::playButtonSound() { KySoundManager::getInstance()->playEffect("fx_button.mp3"); }
+void DialogVC::playButtonSound() { toolkit::playButtonSound(); }
 
 qe::ActionTimeline* DialogVC::playSequence(std::string_view sequence, std::function<void()> atLastFrame) {
     stopAllActionsByTag(kTimelineTag);

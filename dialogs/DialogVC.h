@@ -4,7 +4,7 @@
 // dialog's name, that maps the handler names of its buttons to its own operations.
 //
 //   - Opening is the opener's business: it plays "fx_button.mp3", loads the atlas where the dialog
-//     needs one, builds the layout file (SceneCatalogue::createNode) and adds the node to a parent
+//     needs one, builds the layout file (toolkit::createNode) and adds the node to a parent
 //     with the dialog's z-order.
 //   - Loading: when the whole file is built the dialog looks its nodes up (lookUpNodes) and reports
 //     its screen name to analytics.
@@ -24,6 +24,7 @@
 #include "engine/layout/ActionTimeline.h"
 #include "engine/layout/HandlerOwner.h"
 #include "engine/ui/Layout.h"
+#include "toolkit/Handlers.h"
 
 class DialogVC : public qe::ui::Layout, public qe::HandlerOwner {
 public:
@@ -52,7 +53,7 @@ public:
     // cleared when the dialog enters.
     bool isBusy() const { return busy_; }
 
-    // "fx_button.mp3", the effect every button press starts with.
+    // "fx_button.mp3", the effect every button press starts with (toolkit/ButtonSound.h).
     static void playButtonSound();
 
 protected:
@@ -78,23 +79,13 @@ protected:
     // Sets the one-shot flag; false when it was set already.
     bool takeBusy();
 
-    // Handler tables: a dialog lists its handler names with its operations.
+    // Handler tables: a dialog lists its handler names with its operations (toolkit/Handlers.h).
     template <typename T>
-    struct HandlerEntry {
-        std::string_view name;
-        void (T::*operation)(qe::Ref* sender);
-    };
+    using HandlerEntry = toolkit::HandlerEntry<T>;
     template <typename T, std::size_t N>
     static qe::ui::Widget::ClickCallback bind(T* self, const std::array<HandlerEntry<T>, N>& table,
                                               std::string_view name) {
-        for (const HandlerEntry<T>& entry : table) {
-            if (entry.name == name) {
-                auto operation = entry.operation;
-                // The widget is part of the dialog's own tree, so the dialog outlives its handler.
-                return [self, operation](qe::Ref* sender) { (self->*operation)(sender); };
-            }
-        }
-        return {};
+        return toolkit::bindHandler(self, table, name);
     }
 
 private:

@@ -2,9 +2,7 @@
 
 #include <array>
 
-#include "app/SceneCatalogue.h"
 #include "dialogs/InforVC.h"
-#include "dialogs/LayoutLookup.h"
 #include "dialogs/NameFilters.h"
 #include "engine/action/TransformActions.h"
 #include "engine/scene/Director.h"
@@ -12,6 +10,8 @@
 #include "engine/ui/Text.h"
 #include "state/DataManager.h"
 #include "state/GameKeys.h"
+#include "toolkit/NodeLookup.h"
+#include "toolkit/Screens.h"
 
 namespace {
 
@@ -33,10 +33,10 @@ EditName* EditName::create() { return catalogue::create<EditName>(); }
 
 void EditName::lookUpNodes() {
     const std::string_view file = kLayoutFile;
-    nameBG_ = dialogs::lookUp<qe::Node>(this, "nameBG", file, dialogs::Search::Direct);
-    auto* label = dialogs::lookUp<qe::ui::Text>(nameBG_, "nameLabel", file);
-    auto* field = dialogs::lookUp<qe::ui::TextField>(nameBG_, "nameTextField", file);
-    auto* ok = dialogs::lookUp<qe::ui::Button>(nameBG_, "btNameOk", file);
+    nameBG_ = toolkit::lookUp<qe::Node>(this, "nameBG", file, toolkit::Search::Direct);
+    auto* label = toolkit::lookUp<qe::ui::Text>(nameBG_, "nameLabel", file);
+    auto* field = toolkit::lookUp<qe::ui::TextField>(nameBG_, "nameTextField", file);
+    auto* ok = toolkit::lookUp<qe::ui::Button>(nameBG_, "btNameOk", file);
     nameEntry_.attach(field, label, ok);
 }
 

@@ -1,19 +1,18 @@
 #include "dialogs/InforVC.h"
 
-#include <cstdio>
 #include <string>
 
-#include "app/SceneCatalogue.h"
 #include "dialogs/EditName.h"
-#include "dialogs/LayoutLookup.h"
-#include "dialogs/ShareManagerHelper.h"
 #include "engine/asset/SpriteFrameCache.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Text.h"
+#include "host/ShareManagerHelper.h"
 #include "state/DataManager.h"
 #include "state/GameKeys.h"
 #include "state/KyLib.h"
+#include "toolkit/NodeLookup.h"
+#include "toolkit/Screens.h"
 
 namespace {
 
@@ -44,10 +43,10 @@ std::string_view InforVC::returnSizeOfPet() const {
 
 void InforVC::lookUpNodes() {
     const std::string_view file = kLayoutFile;
-    bg_ = dialogs::lookUp<qe::Node>(this, "BG", file, dialogs::Search::Direct);
-    nameLabel_ = dialogs::lookUp<qe::ui::Text>(bg_, "name_lb", file);
-    levelLabel_ = dialogs::lookUp<qe::ui::Text>(bg_, "level_lb", file);
-    sizeLabel_ = dialogs::lookUp<qe::ui::Text>(bg_, "size_lb", file);
+    bg_ = toolkit::lookUp<qe::Node>(this, "BG", file, toolkit::Search::Direct);
+    nameLabel_ = toolkit::lookUp<qe::ui::Text>(bg_, "name_lb", file);
+    levelLabel_ = toolkit::lookUp<qe::ui::Text>(bg_, "level_lb", file);
+    sizeLabel_ = toolkit::lookUp<qe::ui::Text>(bg_, "size_lb", file);
 }
 
 qe::ui::Widget::ClickCallback InforVC::handlerFor(std::string_view name) {
@@ -85,7 +84,7 @@ void InforVC::onEdit(qe::Ref*) {
         if (dynamic_cast<EditName*>(child)) return;
     playButtonSound();
     qe::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kEditNameAtlas);
-    if (qe::Node* editor = SceneCatalogue::createNode(kEditNameFile)) addChild(editor, kEditNameZOrder);
+    if (qe::Node* editor = toolkit::createNode(kEditNameFile)) addChild(editor, kEditNameZOrder);
 }
 
 void InforVC::goClose(qe::Ref*) {
@@ -93,8 +92,7 @@ void InforVC::goClose(qe::Ref*) {
     KyLib::isCancelRefreshRoom = false;
     KyLib::isCancelPush = false;
     close([] {
-        char event[40];
-        std::snprintf(event, sizeof event, "R%d.start_TalkingAgain", KyLib::roomID);
-        qe::Director::getInstance().getEventDispatcher().dispatchCustomEvent(event);
+        qe::Director::getInstance().getEventDispatcher().dispatchCustomEvent(
+            KyLib::roomEventName(KyLib::RoomEvent::TalkingAgain, KyLib::roomID));
     });
 }

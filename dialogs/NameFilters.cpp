@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Utf8.h"
+
 namespace namefilter {
 namespace {
 
@@ -13,33 +15,8 @@ bool endsWithTwoSpaces(std::string_view text) {
     return text.size() >= 2 && text[text.size() - 1] == ' ' && text[text.size() - 2] == ' ';
 }
 
-// Byte length of the well-formed UTF-8 sequence at text[i], or 0.
-std::size_t sequenceLength(std::string_view text, std::size_t i) {
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    unsigned char b0 = byte(i);
-    if (b0 < 0x80) return 1;
-    std::size_t len = b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC0 ? 2 : 0;
-    if (len == 0 || b0 > 0xF4 || i + len > text.size()) return 0;
-    unsigned cp = b0 & (0x7Fu >> len);
-    for (std::size_t k = 1; k < len; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (byte(i + k) & 0x3Fu);
-    }
-    static constexpr unsigned kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kSmallest[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return len;
-}
-
 // Length of the longest well-formed prefix.
-std::size_t validPrefixLength(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t len = sequenceLength(text, i);
-        if (len == 0) break;
-        i += len;
-    }
-    return i;
-}
+std::size_t validPrefixLength(std::string_view text) { return qe::utf8::validPrefixLength(text); }
 
 // The signs that the renaming dialog refuses before it looks at its table: the yen and pound signs
 // (two bytes) and the dong and euro signs (three bytes). They are matched as whole characters, so a

@@ -48,12 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         qe::RefPtr<qe::Node> root = qe::CSLoader::createNodeFromString(text, "fuzz.csb");
         qe::LayoutParseResult parsed = qe::parseLayoutFile(text);
-        if (root && parsed.file) {
+        if (root && parsed) {
             qe::ui::Helper::doLayout(root.get());
             qe::RecordingRenderer renderer;
             root->visit(renderer, qe::AffineTransform::identity(), true);
-            qe::RefPtr<qe::ActionTimeline> timeline = qe::ActionTimeline::create(
-                std::shared_ptr<const qe::TimelineData>(parsed.file, &parsed.file->timeline));
+            qe::RefPtr<qe::ActionTimeline> timeline =
+                qe::ActionTimeline::create(std::shared_ptr<const qe::TimelineData>(*parsed, &(*parsed)->timeline));
             timeline->startWithTarget(root.get());
             for (const qe::TimelineSequence& seq : timeline->getSequences()) {
                 timeline->play(seq.name, seq.start % 2 == 0);

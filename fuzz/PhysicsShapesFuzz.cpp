@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The body names come from the file itself.
         qe::PlistResult parsed = qe::parsePlist(text);
         int made = 0;
-        for (const auto& [name, value] : (*parsed.value)["bodies"].asDict()) {
+        for (const auto& [name, value] : (*parsed)["bodies"].asDict()) {
             if (++made > 16) break;
             qe::Node* node = qe::Node::create();
             node->setPosition(100.0f + 30.0f * static_cast<float>(made), 200.0f);

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/Clock.h"
+#include "engine/core/LocalTime.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
@@ -114,15 +114,8 @@ void DesktopHost::reportScore(std::string_view leaderboardId, int score) {
 void DesktopHost::pushLocalNotification(std::string_view text, int year, int month, int day, int hour, int minute,
                                         int second, int repeatMs, int id) {
     DesktopNotification n{id, str(text), year, month, day, hour, minute, second, repeatMs, 0};
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_sec = second;
-    local.tm_isdst = -1;
-    n.when = qe::Clock::fromLocal(local);
+    // The host's months run from 0.
+    n.when = qe::instantFromLocal({year, month + 1, day, hour, minute, second});
     const std::string repeat = repeatMs > 0 ? " repeating every " + std::to_string(repeatMs) + " ms" : "";
     qe::logInfo("desktop host: notification %d at %04d-%02d-%02d %02d:%02d:%02d%s: %s", id, year, month + 1, day, hour,
                 minute, second, repeat.c_str(), n.text.c_str());

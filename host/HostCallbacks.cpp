@@ -1,18 +1,17 @@
 #include "host/HostCallbacks.h"
 
 #include <atomic>
-#include <cstdio>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include "dialogs/ShareManagerHelper.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
+#include "host/ShareManagerHelper.h"
 #include "state/DataManager.h"
 #include "state/GameKeys.h"
 #include "state/KyLib.h"
@@ -40,17 +39,17 @@ void post(const std::string& eventName) {
     qe::Director::getInstance().getEventDispatcher().dispatchCustomEvent(eventName);
 }
 
-void voiceHeard() {
-    char name[48];
-    std::snprintf(name, sizeof name, "R%d.start_AniListen", KyLib::roomID);
-    post(name);
-}
+void voiceHeard() { post(KyLib::roomEventName(KyLib::RoomEvent::AniListen, KyLib::roomID)); }
 
 void videoWatched() {
     DataManager* data = DataManager::getInstance();
-    data->setBoolWithKey(keys::numbered(keys::kEventCell, 1), false);
-    data->setBoolWithKey(keys::numbered(keys::kEventDone, 1), true);
-    data->setDateWithKey(keys::kDateXemQC, ZoDate::getCurrentDate());
+    {
+        // The event made ready and the video's time reach the disk together.
+        DataManager::Transaction watched = data->beginTransaction();
+        data->setBoolWithKey(keys::numbered(keys::kEventCell, 1), false);
+        data->setBoolWithKey(keys::numbered(keys::kEventDone, 1), true);
+        data->setDateWithKey(keys::kDateXemQC, ZoDate::getCurrentDate());
+    }
     post("event.updatebt");
 }
 

@@ -1,5 +1,7 @@
 #include "host/Utf16.h"
 
+#include "engine/core/Utf8.h"
+
 namespace utf16 {
 
 namespace {
@@ -37,41 +39,13 @@ void appendUtf8(std::string& out, char32_t cp) {
 // Decodes one character at `i` and moves past it; an ill-formed sequence gives U+FFFD and moves one
 // byte only, so that what follows is read afresh.
 char32_t decodeOne(std::string_view s, std::size_t& i, bool& bad) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char lead = byte(i);
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    }
-    std::size_t length = 0;
-    char32_t cp = 0;
-    char32_t minimum = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, cp = lead & 0x1F, minimum = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, cp = lead & 0x0F, minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, cp = lead & 0x07, minimum = 0x10000;
-    }
-    if (length == 0 || i + length > s.size()) {
+    const std::size_t length = qe::utf8::sequenceLength(s, i);
+    if (length == 0) {
         bad = true;
         ++i;
         return kReplacement;
     }
-    for (std::size_t k = 1; k < length; ++k) {
-        const unsigned char next = byte(i + k);
-        if ((next & 0xC0) != 0x80) {
-            bad = true;
-            ++i;
-            return kReplacement;
-        }
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        bad = true;
-        ++i;
-        return kReplacement;
-    }
+    const char32_t cp = qe::utf8::codePointAt(s, i);
     i += length;
     return cp;
 }

@@ -7,6 +7,7 @@
 #include "engine/store/SettingsStore.h"
 #include "state/Aes256.h"
 #include "state/Base64.h"
+#include "state/GameKeys.h"
 #include "state/ValueText.h"
 
 namespace {
@@ -106,9 +107,25 @@ void DataManager::setEncryptedDateForKey(std::string_view key, const ZoDate& val
 // --- typed reads -----------------------------------------------------------------------------
 // An empty deciphered text counts as missing, like no value at all.
 
+template <typename T>
+T DataManager::intoRange(std::string_view key, T value) {
+    const KeyDef* range = GameKeys::rangeOf(key);
+    if (range == nullptr) return value;
+    const double low = range->value, high = range->max;
+    // A NaN compares false both ways; it reads as the low end too.
+    if (value >= low && value <= high) return value;
+    const T held = value > high ? static_cast<T>(high) : static_cast<T>(low);
+    if (outOfRangeLogged_.insert(std::string(key)).second) {
+        qe::logWarning("DataManager: \"%.*s\" holds %s, outside %g to %g; it reads as %g", static_cast<int>(key.size()),
+                       key.data(), ValueText::fromDouble(static_cast<double>(value)).c_str(), low, high,
+                       static_cast<double>(held));
+    }
+    return held;
+}
+
 int DataManager::getEncryptedIntegerForKey(std::string_view key, int fallback) {
     std::string text = getEncryptedStringForKey(key, {});
-    return text.empty() ? fallback : ValueText::toInt(text);
+    return text.empty() ? fallback : intoRange(key, ValueText::toInt(text));
 }
 
 bool DataManager::getEncryptedBoolForKey(std::string_view key, bool fallback) {
@@ -116,9 +133,9 @@ bool DataManager::getEncryptedBoolForKey(std::string_view key, bool fallback) {
     return text.empty() ? fallback : ValueText::toBool(text);
 }
 
-double DataManager::getEncryptedDoubleForKey(std::string_view key, double fallback) {
+double DataManager::getEncryptedDoubleForKey(std::string_view key, double /*fallback*/) {
     std::string text = getEncryptedStringForKey(key, {});
-    return text.empty() ? fallback : ValueText::toDouble(text);
+    return text.empty() ? 0.0 : intoRange(key, ValueText::toDouble(text));
 }
 
 ZoDate DataManager::getEncryptedDateForKey(std::string_view key) {
@@ -133,7 +150,9 @@ ZoDate DataManager::getEncryptedDateForKey(std::string_view key) {
     return *date;
 }
 
-void DataManager::synchronize() { qe::SettingsStore::shared().flush(); }
+bool DataManager::synchronize() { return qe::SettingsStore::shared().flush(); }
+
+DataManager::Transaction DataManager::beginTransaction() { return qe::SettingsStore::shared().beginTransaction(); }
 
 // --- keyed operations ------------------------------------------------------------------------
 

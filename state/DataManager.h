@@ -5,9 +5,11 @@
 // engine's settings store. Keyed writes flush the store at once; nothing is cached between uses
 // except the three fields read at creation.
 
+#include <set>
 #include <string>
 #include <string_view>
 
+#include "engine/store/SettingsStore.h"
 #include "state/ZoDate.h"
 
 class DataManager {
@@ -52,15 +54,32 @@ public:
     void setEncryptedBoolForKey(std::string_view key, bool value);
     void setEncryptedDoubleForKey(std::string_view key, double value);
     void setEncryptedDateForKey(std::string_view key, const ZoDate& value);
-    // Typed reads; `fallback` when the value is missing or empty.
+    // Typed reads; `fallback` when the value is missing or empty. A key with a plain range
+    // (GameKeys::kRanges) reads into that range, and a value outside it is logged once per key.
     int getEncryptedIntegerForKey(std::string_view key, int fallback);
     bool getEncryptedBoolForKey(std::string_view key, bool fallback);
+    // 0.0 when the value is missing or empty, whatever `fallback` is: callers rely on it, and the
+    // parameter stays for their sake.
     double getEncryptedDoubleForKey(std::string_view key, double fallback);
     // The current date when missing or when the text does not hold a date.
     ZoDate getEncryptedDateForKey(std::string_view key);
 
-    // Flushes the engine store to disk.
-    void synchronize();
+    // Flushes the engine store to disk. Returns false when the disk refused (the values stay and
+    // the next write tries again; a run of failures is logged once). Inside a transaction it
+    // writes nothing and returns true.
+    bool synchronize();
+
+    // A compound change of saved state (coins and goods, a claim and its payment): every write
+    // until the scope object ends is visible to reads at once and reaches the disk in one
+    // replacement at its end, so a kill leaves all of it or none. One begun inside another joins
+    // it; only the outermost end writes.
+    //
+    //     DataManager::Transaction purchase = data->beginTransaction();
+    //     PayManager::getInstance()->congXu(-price);
+    //     data->setIntergerWithKey(foodKey, count + 1);
+    //     purchase.commit();  // or leave the scope
+    using Transaction = qe::SettingsStore::Transaction;
+    Transaction beginTransaction();
     // Does nothing: every keyed write has flushed already.
     void flush() {}
 
@@ -76,4 +95,8 @@ private:
     int highScore_ = 0;
     bool soundMuted_ = false;
     int themeID_ = 0;
+    // Keys already logged as out of their range in this run.
+    std::set<std::string, std::less<>> outOfRangeLogged_;
+    template <typename T>
+    T intoRange(std::string_view key, T value);
 };

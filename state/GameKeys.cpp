@@ -37,6 +37,14 @@ const KeyDef* GameKeys::find(std::string_view key) {
     return nullptr;
 }
 
+const KeyDef* GameKeys::rangeOf(std::string_view key) {
+    if (key.empty() || key[0] != 'k') return nullptr;  // every key with a range starts with k
+    for (const KeyDef& def : kRanges) {
+        if (matches(def, key)) return &def;
+    }
+    return nullptr;
+}
+
 void GameKeys::writeFirstRunDefaults() {
     DataManager* data = DataManager::getInstance();
     data->setEncryptedBoolForKey(keys::kIsFirstSetting, true);

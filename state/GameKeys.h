@@ -88,6 +88,7 @@ struct KeyDef {
     double value = 0;  // for Value and EveryLaunch: bool as 0 / 1, int or double
     int first = 0;     // numbers of a numbered key, first to last; 0 for a plain key
     int last = 0;      // 0 with first 1: any number from 1 (the wardrobe's items)
+    double max = 0;    // in GameKeys::kRanges only: the highest value
 };
 
 class GameKeys {
@@ -153,6 +154,27 @@ public:
         {keys::kHighScore, KeyType::Int, FirstRun::None, 0, 1, 6},  // best score of mini-game %d
         {keys::kHighScore, KeyType::Int, FirstRun::None},           // read once when the store is made; never written
     }};
+
+    // Keys whose values have a plain range: a stored value outside it (a tampered or damaged file)
+    // reads as the nearest end. At level 14650 a feeding adds growth but no level, so no milestone
+    // above it is ever taken (and higher levels overflow its arithmetic). Keys left out may go
+    // anywhere: "kFoodTTper%d" is -100 for a pill, "KPerTangtruong" may fall below 0, "kSpeed"
+    // grows with every garment.
+    static constexpr int kMaxLevel = 14650;
+    static constexpr double kMaxCount = 2147483647.0;
+    static constexpr std::array<KeyDef, 8> kRanges = {{
+        // `value` is the lowest value, `max` below the highest.
+        {keys::kLevelPet, KeyType::Int, FirstRun::None, 1, 0, 0, kMaxLevel},
+        {keys::kSoXu, KeyType::Int, FirstRun::None, 0, 0, 0, kMaxCount},
+        {keys::kFood, KeyType::Int, FirstRun::None, 0, 1, 21, kMaxCount},
+        {keys::kPerSleep, KeyType::Double, FirstRun::None, 0, 0, 0, 100},
+        {keys::kPerBan, KeyType::Double, FirstRun::None, 0, 0, 0, 100},
+        {keys::kPerBuon, KeyType::Double, FirstRun::None, 0, 0, 0, 100},
+        {keys::kPerVesinh, KeyType::Double, FirstRun::None, 0, 0, 0, 100},
+        {keys::kPerNo, KeyType::Double, FirstRun::None, 0, 0, 0, 100},
+    }};
+    // The range entry of a key ("kFood3" by its full name), or null when its values may go anywhere.
+    static const KeyDef* rangeOf(std::string_view key);
 
     // The entry of a key (a numbered key by its full name, "kFood3"), or null when unknown.
     static const KeyDef* find(std::string_view key);

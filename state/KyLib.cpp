@@ -16,6 +16,13 @@ int KyLib::id_GameMini = 0;
 int KyLib::score_GameMini = 0;
 int KyLib::coin_GameMini = 0;
 
+std::string KyLib::roomEventName(RoomEvent event, int room) {
+    const char* stem = "start_AniListen";
+    if (event == RoomEvent::TalkingAgain) stem = "start_TalkingAgain";
+    if (event == RoomEvent::RefreshRoom) stem = "refreshRoom";
+    return "R" + std::to_string(room) + "." + stem;
+}
+
 KyLib* KyLib::getInstance() {
     static KyLib* instance = new KyLib;
     return instance;

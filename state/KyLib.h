@@ -35,6 +35,15 @@ public:
 
     // The home room the player is in or came from: 1 living room, 2 kitchen, 3 bathroom, 4 bedroom.
     static int roomID;
+
+    // The custom events a home room listens to, each under its own room's number.
+    enum class RoomEvent {
+        AniListen,     // "R%d.start_AniListen": the host heard the player's voice
+        TalkingAgain,  // "R%d.start_TalkingAgain": the dialog over the room has closed
+        RefreshRoom,   // "R%d.refreshRoom": back from the background, the room reloads itself
+    };
+    // The name of `event` for room `room` ("R2.start_AniListen").
+    static std::string roomEventName(RoomEvent event, int room);
     // Which kind of screen is in front: 1 a home room, 10 the store or a mini-game, 5 the store
     // opened from the level-up dialog.
     static int numCall_Clothes_ID;

@@ -69,12 +69,18 @@ void drawCamera(cairo_t* cr, double w, double h, bool lit) {
     fillStroke(cr, lit ? kRed : shade(kRed, -0.55), kOutline, 2);
 }
 
-// The need bar's fill: a rounded green bar with a highlight; a progress bar shows part of it.
+// The need bar's fill, drawn white so that the room's bar colour is the colour seen, a little
+// translucent so that the need's symbol still shows through it. A bar shows the lower part of the
+// picture up to its percentage; at the room's scale (0.8) the picture is exactly the height of the
+// room tab's window and a little wider than it (the frame hides the sides). A light band down the
+// left and a lighter bottom give the fill some body.
 void drawPercentBar(cairo_t* cr, double w, double h) {
-    roundRect(cr, 1.5, 1.5, w - 3, h - 3, (h - 3) / 2);
-    fillStroke(cr, kGreen, kOutline, 0);
-    roundRect(cr, 6, 4, w - 12, (h - 8) * 0.4, (h - 8) * 0.2);
-    fillStroke(cr, shade(kGreen, 0.45), kOutline, 0);
+    cairo_rectangle(cr, 0, 0, w, h);
+    fillStroke(cr, hex(0xE6E6E6), kOutline, 0, 0.78);
+    cairo_rectangle(cr, w * 0.16, 0, w * 0.1, h);
+    fillStroke(cr, kWhite, kOutline, 0, 0.85);
+    cairo_rectangle(cr, 0, h - 6, w, 6);
+    fillStroke(cr, hex(0xC8C8C8), kOutline, 0, 0.8);
 }
 
 // The growth ring around the level badge, filled clockwise by a radial progress indicator.
@@ -132,7 +138,7 @@ const Registrar hud([](Registry& r) {
     r.atlas(
         "Plist_Image", "Pet2_Button.plist",
         {
-            {"Pet2_Button_Percent.png", 120, 26, drawPercentBar},
+            {"Pet2_Button_Percent.png", 136, 125, drawPercentBar},
             {"Pet2_Button_Level_2.png", 132, 132, drawLevelRing},
             {"Pet2_Button_Sound1.png", 96, 96, drawSoundOn},
             {"Pet2_Button_Sound2.png", 96, 96, drawSoundOff},

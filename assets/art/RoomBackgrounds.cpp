@@ -301,11 +301,17 @@ void drawBathroom(cairo_t* cr, double, double) {
     drawSkirting(cr, kWhite, W);
     drawMirrorAndBasin(cr, 290);
     drawTowel(cr, 30, 230);
+    // A bath mat in front of the basin, between the toilet and the tub and above the room tabs
+    // (whose tops and percentages reach up to about y = 940), so that nothing of it shows between
+    // the tabs.
+    roundRect(cr, 245, 876, 180, 48, 22);
+    fillStroke(cr, kLeaf, kOutline, kLine);
+    roundRect(cr, 259, 887, 152, 26, 13);
+    setColor(cr, shade(kLeaf, 0.3));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
     drawToilet(cr, 10, 930);
     drawBathtub(cr, 430, 960, 320);
-    // A bath mat in front.
-    roundRect(cr, W / 2 - 150, 1010, 300, 60, 28);
-    fillStroke(cr, kLeaf, kOutline, kLine);
 }
 
 // --- bedroom: night window, a bed with pillow and blanket, a bedside table with lamp, stars ---

@@ -1,13 +1,13 @@
 // The home rooms' heads-up pieces that the room layouts place: the four room tabs along the bottom
-// (a frame with a window for the need icon and a slot in which the need bar rises), the need icons,
+// (a frame with a large window in which the need bar rises over the need icon), the need icons,
 // the level badge, the store button with its coin, the daily and event buttons and their star, the
 // mini-game button, the bath button, the bedroom's lamp switch, hint and wake-up pill; the pet's
 // invisible body ("sp_Pet.png", whose size gives the touch zones); and the slap sound.
 //
 // The shared pieces go into the living room's atlas "Pet2_Button.plist", which every room has loaded;
 // the bath and bedroom buttons into their rooms' atlases. The tab, the icon under it and the bar
-// between them are drawn to fit: the bar ("Pet2_Button_Percent.png" at scale 0.8, 96 x 21 points)
-// is placed at the tab's anchor, which is the middle of the tab's slot and of the icon's track.
+// between them are drawn to fit: the bar ("Pet2_Button_Percent.png" at scale 0.8, 102 x 100 points)
+// is placed at the tab's anchor, which is the middle of the tab's window and of the icon.
 
 #include <array>
 #include <cmath>
@@ -24,19 +24,22 @@ using namespace art;
 
 // --- room tabs -------------------------------------------------------------------------------------
 
+// A tab is a coloured frame round one large window. Behind the window lie the need icon (a cream
+// panel with the need's symbol) and, in front of the icon, the need bar, which fills the window
+// from the bottom: the level of the fill is what the eye reads. The tab's anchor, where the room
+// places the bar and the icon, is the window's centre.
 constexpr double kTabW = 124, kTabH = 136;
-constexpr double kWindowX = 62, kWindowY = 50, kWindowR = 38;  // from the top-left, y down
-constexpr double kSlotX = 14, kSlotY = 100, kSlotW = 96, kSlotH = 22;
+constexpr double kWindowX = 11, kWindowY = 9, kWindowW = 102, kWindowH = 100, kWindowR = 16;  // y down
+constexpr double kCaptionY = 121;
 
 constexpr Rgb kTabColours[4] = {kCoral, kLeaf, hex(0x5BA8D8), hex(0x9A7FD1)};
 const char* const kTabCaptions[4] = {"LIVING", "KITCHEN", "BATH", "BED"};
 
-// The frame: coloured all over except the round window and the slot, which stay clear so that the
-// icon (below the tab) and the bar (between them) show through.
+// The frame: coloured all over except the window, which stays clear so that the icon and the bar
+// show through.
 void tabPath(cairo_t* cr, double w, double h, double dy) {
     roundRect(cr, 3, 3 + dy, w - 6, h - 9, 22);
-    circle(cr, kWindowX, kWindowY, kWindowR);
-    roundRect(cr, kSlotX, kSlotY, kSlotW, kSlotH, kSlotH / 2);
+    roundRect(cr, kWindowX, kWindowY, kWindowW, kWindowH, kWindowR);
 }
 
 void drawTab(cairo_t* cr, double w, double h, int room) {
@@ -47,21 +50,30 @@ void drawTab(cairo_t* cr, double w, double h, int room) {
     tabPath(cr, w, h, 0);
     fillStroke(cr, c, kOutline, kThin);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    // A light rim round the window.
-    circle(cr, kWindowX, kWindowY, kWindowR + 4);
-    setColor(cr, shade(c, 0.45));
+    // A dark rim round the window, so that a full bar and an empty one both end at a clear edge.
+    roundRect(cr, kWindowX - 1.5, kWindowY - 1.5, kWindowW + 3, kWindowH + 3, kWindowR + 1.5);
+    setColor(cr, kOutline);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    centredText(cr, kTabCaptions[room], w / 2, 94, 12, kWhite);
+    // Marks at a quarter, a half and three quarters on both sides of the window, a scale to read
+    // the fill against; the half mark is longer.
+    for (int q = 1; q <= 3; ++q) {
+        const double y = kWindowY + kWindowH * (1.0 - q / 4.0);
+        const double len = q == 2 ? 12 : 7;
+        line(cr, kWindowX, y, kWindowX + len, y, kOutline, 3);
+        line(cr, kWindowX + kWindowW - len, y, kWindowX + kWindowW, y, kOutline, 3);
+    }
+    centredText(cr, kTabCaptions[room], w / 2, kCaptionY, 13, kWhite);
 }
 
-// A need icon: a cream disc behind the tab's window with the need's symbol, over a dark track
-// behind the tab's slot. White and cream take the red tint of a low need well.
-void iconDisc(cairo_t* cr, double w) {
-    circle(cr, w / 2, 40, 41);
+// A need icon: a cream panel behind the whole window of the tab with the need's symbol in the
+// middle. Cream takes the red tint of a low need as a plain, strong red.
+constexpr int kIconW = 108, kIconH = 106;
+void iconPanel(cairo_t* cr, double w, double h) {
+    roundRect(cr, 0, 0, w, h, 18);
     fillStroke(cr, kCream, kOutline, 0);
-    roundRect(cr, 2, 90, w - 4, 22, 11);
-    fillStroke(cr, shade(kOutline, 0.25), kOutline, 0, 0.8);
+    // The symbols are drawn round (w / 2, 42); the panel's middle is lower.
+    cairo_translate(cr, 0, h / 2 - 42);
 }
 
 void drawHeartSmile(cairo_t* cr, double w) {  // mood
@@ -301,27 +313,27 @@ const Registrar hud([](Registry& r) {
                  [](cairo_t* cr, double w, double h) { drawTab(cr, w, h, 2); }},
                 {"Pet2_Button_Room4.png", static_cast<int>(kTabW), static_cast<int>(kTabH),
                  [](cairo_t* cr, double w, double h) { drawTab(cr, w, h, 3); }},
-                {"Pet2_Button_IconR1.png", 100, 116,
-                 [](cairo_t* cr, double w, double) {
-                     iconDisc(cr, w);
+                {"Pet2_Button_IconR1.png", kIconW, kIconH,
+                 [](cairo_t* cr, double w, double h) {
+                     iconPanel(cr, w, h);
                      drawHeartSmile(cr, w);
                  }},
-                {"Pet2_Button_IconR2.png", 100, 116,
-                 [](cairo_t* cr, double w, double) {
-                     iconDisc(cr, w);
+                {"Pet2_Button_IconR2.png", kIconW, kIconH,
+                 [](cairo_t* cr, double w, double h) {
+                     iconPanel(cr, w, h);
                      drawApple(cr, w);
                  }},
-                {"Pet2_Button_IconR3.png", 100, 116,
-                 [](cairo_t* cr, double w, double) {
-                     iconDisc(cr, w);
+                {"Pet2_Button_IconR3.png", kIconW, kIconH,
+                 [](cairo_t* cr, double w, double h) {
+                     iconPanel(cr, w, h);
                      drawToilet(cr, w);
                  }},
-                {"Pet2_Button_IconR4.png", 100, 116,
-                 [](cairo_t* cr, double w, double) {
-                     iconDisc(cr, w);
+                {"Pet2_Button_IconR4.png", kIconW, kIconH,
+                 [](cairo_t* cr, double w, double h) {
+                     iconPanel(cr, w, h);
                      drawMoon(cr, w);
                  }},
-                {"Pet2_Button_Store.png", 200, 76, drawStore},
+                {"Pet2_Button_Store.png", 240, 76, drawStore},
                 {"Pet2_Button_LevelBG.png", 96, 96, drawLevelBadge},
                 {"Pet2_Button_Daily.png", 84, 84, drawDaily},
                 {"Pet2_Button_Event.png", 92, 92, drawGift},

@@ -141,8 +141,8 @@ TEST_F(SceneCatalogueTest, EveryClassTheGamesLayoutsNameHasItsReader) {
         if (entry.path().extension() != ".csb") continue;
         ++files;
         qe::LayoutParseResult parsed = qe::parseLayoutFile(qe::test::readBytes(entry.path()));
-        ASSERT_TRUE(parsed.file) << entry.path() << ": " << parsed.error;
-        collectClasses(parsed.file->root, entry.path().filename().string(), classes);
+        ASSERT_TRUE(parsed) << entry.path() << ": " << parsed.error().describe();
+        collectClasses((*parsed)->root, entry.path().filename().string(), classes);
     }
     EXPECT_GE(files, 3);
     for (const auto& [cls, where] : classes) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/LocalTime.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Director.h"
 #include "host/HostFixture.h"
@@ -19,14 +20,7 @@ namespace quillo::desktop {
 namespace {
 
 std::time_t localTime(int year, int month0, int day, int hour, int minute) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month0;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_isdst = -1;
-    return std::mktime(&t);
+    return qe::instantFromLocal({year, month0 + 1, day, hour, minute});
 }
 
 // The host tests' set-up: a store, a virtual clock, the engine's thread attached.

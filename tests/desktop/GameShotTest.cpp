@@ -13,7 +13,7 @@
 #include "engine/app/ApplicationFactory.h"
 #include "engine/asset/TextureCache.h"
 #include "engine/backend/headless/HeadlessBackend.h"
-#include "engine/core/Clock.h"
+#include "engine/core/LocalTime.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/TransitionScene.h"
 #include "engine/store/SettingsStore.h"
@@ -58,13 +58,7 @@ protected:
         DataManager::resetInstance();
         FileUtils::getInstance().setWritablePath(data_.path());
         HeadlessConfig config;
-        std::tm start{};
-        start.tm_year = 2026 - 1900;
-        start.tm_mon = 5;
-        start.tm_mday = 5;
-        start.tm_hour = 10;
-        start.tm_isdst = -1;
-        config.startTime = Clock::fromLocal(start);
+        config.startTime = instantFromLocal({.year = 2026, .month = 6, .day = 5, .hour = 10});
         backend_ = std::make_unique<HeadlessBackend>(config);
         app_ = createQuilloApplication();
         ASSERT_TRUE(backend_->launch(*app_));

@@ -14,7 +14,6 @@
 
 #include "app/SceneCatalogue.h"
 #include "assets/SearchPaths.h"
-#include "dialogs/LayoutLookup.h"
 #include "engine/asset/FileUtils.h"
 #include "engine/asset/SpriteFrameCache.h"
 #include "engine/audio/AudioEngine.h"
@@ -33,6 +32,7 @@
 #include "state/GameKeys.h"
 #include "state/KyLib.h"
 #include "support/GameTestSupport.h"
+#include "toolkit/NodeLookup.h"
 
 namespace dialogtest {
 
@@ -143,7 +143,7 @@ protected:
     // --- looking --------------------------------------------------------------------------------
     template <typename T = qe::Node>
     static T* find(const qe::Node* root, std::string_view name) {
-        return dynamic_cast<T*>(dialogs::findDescendant(root, name));
+        return dynamic_cast<T*>(toolkit::findDescendant(root, name));
     }
     // The analytics reports ("trackEvent") made so far, as their three texts.
     std::vector<std::vector<std::string>> reports() const {

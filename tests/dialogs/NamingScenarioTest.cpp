@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/LayoutLookup.h"
 #include "engine/app/ApplicationFactory.h"
 #include "engine/asset/FileUtils.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -29,6 +28,7 @@
 #include "state/DataManager.h"
 #include "state/GameKeys.h"
 #include "support/GameTestSupport.h"
+#include "toolkit/NodeLookup.h"
 #include "tools/sim/Script.h"
 #include "tools/sim/Simulator.h"
 
@@ -89,7 +89,7 @@ protected:
             qe::Scene* scene = qe::Director::getInstance().getRunningScene();
             if (auto* transition = dynamic_cast<qe::TransitionScene*>(scene)) scene = transition->getOutScene();
             if (scene && std::string(scene->className()) == "LoadingScene")
-                if (auto* label = dynamic_cast<qe::ui::Text*>(dialogs::findDescendant(scene, "label_loading")))
+                if (auto* label = dynamic_cast<qe::ui::Text*>(toolkit::findDescendant(scene, "label_loading")))
                     if (loadingTexts_.empty() || loadingTexts_.back() != label->getString())
                         loadingTexts_.push_back(label->getString());
             sim_->backend().runFor(1.0 / 120);
@@ -141,7 +141,7 @@ TEST_F(NamingScenario, AFreshInstallationIsNamedAndArrivesInTheLivingRoom) {
     ASSERT_TRUE(runUntil("Room1", 3)) << ::testing::PrintToString(scenes_);
     EXPECT_EQ(scenes_.front(), "->Room1") << "a fade into the living room";
     qe::Scene* room = qe::Director::getInstance().getRunningScene();
-    auto* name = dynamic_cast<qe::ui::Text*>(dialogs::findDescendant(room, "lbName"));
+    auto* name = dynamic_cast<qe::ui::Text*>(toolkit::findDescendant(room, "lbName"));
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->getString(), "Quillo");
 
@@ -168,8 +168,8 @@ TEST_F(NamingScenario, ALaunchAfterTheNameButBeforeTheYearOpensTheYearPanel) {
     ASSERT_TRUE(runUntil("AddNameVC", 20));
     command("wait 0.5");
     qe::Scene* scene = qe::Director::getInstance().getRunningScene();
-    EXPECT_FALSE(dialogs::findDescendant(scene, "nameBG")->isVisible());
-    EXPECT_TRUE(dialogs::findDescendant(scene, "ageBG")->isVisible());
+    EXPECT_FALSE(toolkit::findDescendant(scene, "nameBG")->isVisible());
+    EXPECT_TRUE(toolkit::findDescendant(scene, "ageBG")->isVisible());
     command("press btAgeOk");
     EXPECT_EQ(data().getStringWithKey(keys::kAgePet), "2001");
     EXPECT_EQ(data().getStringWithKey(keys::kNamePet), "Bo");

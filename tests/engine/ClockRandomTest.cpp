@@ -7,9 +7,11 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/LocalTime.h"
 #include "engine/core/Random.h"
 
 using namespace qe;
@@ -91,6 +93,26 @@ TEST_F(LocalTime, FromLocalNormalisesFieldsOutOfRange) {
     EXPECT_EQ(Clock::fromLocal(local(2024, 6, 1, 14, 0, 0)), 1719835200);
 }
 
+TEST_F(LocalTime, WrittenDatesNameTheirInstantAndBack) {
+    struct Case {
+        LocalDateTime local;
+        std::time_t instant;
+    };
+    const Case cases[] = {
+        {{1970, 1, 1, 1, 0, 0}, 0},                // winter time, month counted from 1
+        {{2024, 7, 1, 14, 0, 0}, 1719835200},      // summer time
+        {{2024, 3, 31, 3, 0, 0}, 1711846800},      // the first hour of summer time
+        {{2024, 12, 31, 23, 59, 59}, 1735685999},  // the last second of a year
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(instantFromLocal(c.local), c.instant) << c.instant;
+        const LocalDateTime back = localFromInstant(c.instant);
+        EXPECT_EQ(std::tie(back.year, back.month, back.day, back.hour, back.minute, back.second),
+                  std::tie(c.local.year, c.local.month, c.local.day, c.local.hour, c.local.minute, c.local.second))
+            << c.instant;
+    }
+}
+
 TEST(ClockInjection, AnInstalledClockIsTheOneEveryoneReads) {
     auto virtualClock = std::make_shared<VirtualClock>(1700000000);
     std::shared_ptr<Clock> previous = Clock::install(virtualClock);
@@ -111,6 +133,35 @@ TEST(ClockInjection, AnInstalledClockIsTheOneEveryoneReads) {
     Clock::install(nullptr);
     EXPECT_GT(Clock::shared().now(), 1700000000);
     Clock::install(previous);
+}
+
+TEST(ClockMillis, FramesMoveTheVirtualClockByExactMillisecondsAndKeepItsSeconds) {
+    constexpr std::time_t kStart = 1780000000;
+    VirtualClock clock(kStart);
+    // Ten minutes of 1/120 s frames: frame n is at floor(n x 25 / 3) ms, never a millisecond off,
+    // and the whole seconds are what they were before the clock had milliseconds.
+    for (std::int64_t n = 0; n <= 72000; ++n) {
+        const std::int64_t millis = n * 25 / 3;
+        ASSERT_EQ(clock.nowMillis(), kStart * 1000 + millis) << "frame " << n;
+        ASSERT_EQ(clock.now(), kStart + static_cast<std::time_t>(n / 120)) << "frame " << n;
+        clock.advance(1.0 / 120);
+    }
+    // A jump (a closed game) and a reset move the milliseconds with the seconds.
+    clock.advance(86400);
+    EXPECT_EQ(clock.nowMillis(), (kStart + 600 + 86400) * 1000 + 8);
+    clock.set(42);
+    EXPECT_EQ(clock.nowMillis(), 42000);
+}
+
+TEST(ClockMillis, TheSystemClockGivesItsSecondsWithTheirMilliseconds) {
+    SystemClock clock;
+    const std::int64_t before = clock.nowMillis();
+    const std::time_t seconds = clock.now();
+    const std::int64_t after = clock.nowMillis();
+    EXPECT_LE(before, after);
+    EXPECT_LE(before / 1000, seconds);
+    EXPECT_LE(seconds, after / 1000);
+    EXPECT_GT(before, std::int64_t{1700000000} * 1000);
 }
 
 TEST(SharedRandom, ASeedReplaysTheSameStream) {

@@ -1,9 +1,9 @@
-#include "engine/core/Result.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+
+#include "engine/core/Result.h"
 
 using namespace qe;
 

@@ -273,8 +273,8 @@ TEST(PlistTest, ReadsEveryValueKind) {
         <key>a</key><array><integer>1</integer><string>2</string></array>
         <key>d</key><dict><key>inner</key><string>{1,2}</string></dict>
       </dict>)"));
-    ASSERT_TRUE(result) << result.error;
-    const PlistValue& v = *result.value;
+    ASSERT_TRUE(result) << result.error().text();
+    const PlistValue& v = *result;
     EXPECT_EQ(v["s"].asString(), "text & more");
     EXPECT_EQ(v["i"].asInteger(), -42);
     EXPECT_DOUBLE_EQ(v["r"].asReal(), 2.5);

@@ -54,6 +54,11 @@ const DecayCase kDecayCases[] = {
     {"cheerfulness after five hours", keys::kPerBuon, keys::kDateBuon, &PetPerCent::getPerBuon, false, 100, 18000,
      0.0f},
     {"rest falls while awake", keys::kPerSleep, keys::kDateSleep, &PetPerCent::getPerSleep, false, 50, 1800, 40.0f},
+    // Asleep, rest rises by 100 points in three hours (10800 s), not at the waking rate of five.
+    {"rest rises while asleep at its own rate", keys::kPerSleep, keys::kDateSleep, &PetPerCent::getPerSleep, true, 20,
+     1080, 30.0f},
+    {"rest rises for an hour and a half asleep", keys::kPerSleep, keys::kDateSleep, &PetPerCent::getPerSleep, true, 10,
+     5400, 60.0f},
     {"rest rises while asleep, up to 100", keys::kPerSleep, keys::kDateSleep, &PetPerCent::getPerSleep, true, 90, 3600,
      100.0f},
     {"the clock moved back raises a need", keys::kPerNo, keys::kDateNo, &PetPerCent::getPerNo, false, 50, -3600, 70.0f},

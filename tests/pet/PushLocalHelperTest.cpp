@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Random.h"
 #include "host/RecordingHost.h"
 #include "pet/PetPerCent.h"
 #include "pet/PushLocalHelper.h"
@@ -16,6 +17,29 @@
 #include "support/GameTestSupport.h"
 
 namespace {
+
+// The reminder texts as the game's design gives them, by id: Vietnamese, English. Message 5 in
+// English has the typographic apostrophe.
+struct ReminderText {
+    int id;
+    const char* vietnamese;
+    const char* english;
+};
+const ReminderText kReminderTexts[] = {
+    {1, "Này, Heo dậy rồi nè. Bật đèn cho heo đi!", "hey, I just got up. Turn the light on for me, please!"},
+    {2, "Bùn ngủ quá, tắt đèn giúp heo với!", "I'm sleepy. Please turn off the light!"},
+    {3, "huhu, heo đói, heo thèm ăn!!!", "I'm hungry. Please feed me!"},
+    {4, "Heo muốn đi vệ sinh quá!", "I have to take a leak!"},
+    {5, "Bạn đang làm gì đấy? Vào chơi cùng heo đi!", "I\u2019m so sad. How ugly I am!"},
+    {6, "Heo mún đi tắm rùi bạn ơi !", "I need a bath!"},
+    {7, "Heo nhớ bạn rất nhiều :X", "I miss you so much!"},
+};
+
+const char* expectedText(int id, bool vietnamese) {
+    for (const ReminderText& t : kReminderTexts)
+        if (t.id == id) return vietnamese ? t.vietnamese : t.english;
+    return "";
+}
 
 // A reminder as the host received it, with its time turned back into seconds from the start.
 struct Sent {
@@ -94,7 +118,7 @@ TEST_P(PushLocalHelperTest, SchedulesOneReminderPerNeedWhenItRunsOutThenTheDaily
         EXPECT_EQ(sent[i].id, expected[i].first);
         EXPECT_EQ(secondsAhead(sent[i]), expected[i].second) << "reminder " << sent[i].id;
         EXPECT_EQ(sent[i].repeatMs, 0);
-        EXPECT_EQ(sent[i].text, PushLocalHelper::text(sent[i].id, false));
+        EXPECT_EQ(sent[i].text, expectedText(sent[i].id, false));
     }
     // 10:00 now: the daily reminder is today at 15:00, repeated every two days.
     EXPECT_EQ(sent[5].id, 7);
@@ -118,7 +142,56 @@ TEST_P(PushLocalHelperTest, RestReminderDependsOnSleep) {
     EXPECT_EQ(secondsAhead(asleep), 0);
 }
 
+TEST_P(PushLocalHelperTest, EveryReminderCarriesItsTextInTheDevicesLanguage) {
+    for (bool vietnamese : {false, true}) {
+        for (bool asleep : {false, true}) {  // the rest reminder is id 2 awake, id 1 asleep
+            SCOPED_TRACE(std::string(vietnamese ? "Vietnamese" : "English") + (asleep ? ", asleep" : ", awake"));
+            host_->clear();
+            host_->setAnswer(HostMethodId::IsVietnameseOnDevice, vietnamese);
+            setNeeds(50, 50, 50, 50, 50, asleep);
+            PushLocalHelper::getInstance()->startPush();
+            const std::vector<Sent> sent = pushed();
+            ASSERT_EQ(sent.size(), 6u);
+            for (const Sent& s : sent) EXPECT_EQ(s.text, expectedText(s.id, vietnamese)) << "reminder " << s.id;
+        }
+    }
+}
+
+// Each low need draws its own number from the shared generator, in the order rest, fullness,
+// toilet, cheerfulness, cleanliness: the delay is ((r mod 10) + K) points at the need's rate. The
+// store draws from the same generator when it writes the needs, so the five draws are found as the
+// last ones before the draw that follows the scheduling.
+TEST_P(PushLocalHelperTest, LowNeedsDrawTheirDelaysFromTheSharedGeneratorInOrder) {
+    for (std::uint64_t seed : {1u, 77u, 20261223u}) {
+        SCOPED_TRACE(seed);
+        host_->clear();
+        setNeeds(/*rest*/ 4, /*clean*/ 20, /*cheer*/ 10, /*toilet*/ 0, /*fullness*/ 7, false);
+        qe::Random::shared().seed(seed);
+        PushLocalHelper::getInstance()->startPush();
+        const std::uint32_t next = qe::Random::shared().nextUint32();
+        const std::vector<Sent> sent = pushed();
+        ASSERT_EQ(sent.size(), 6u);
+
+        qe::Random replay;
+        replay.seed(seed);
+        std::vector<std::uint32_t> stream;
+        while (stream.size() < 100000 && (stream.empty() || stream.back() != next))
+            stream.push_back(replay.nextUint32());
+        ASSERT_GE(stream.size(), 6u);
+        ASSERT_EQ(stream.back(), next);
+        const std::uint32_t* r = &stream[stream.size() - 6];  // rest, fullness, toilet, cheerfulness, cleanliness
+        auto points = [](std::uint32_t draw, int base) { return static_cast<int>(draw % 10u) + base; };
+        EXPECT_EQ(sent[0].id, 2);
+        EXPECT_EQ(secondsAhead(sent[0]), points(r[0], 15) * 180);
+        EXPECT_EQ(secondsAhead(sent[1]), points(r[1], 12) * 180);
+        EXPECT_EQ(secondsAhead(sent[2]), points(r[2], 17) * 144);
+        EXPECT_EQ(secondsAhead(sent[3]), points(r[3], 12) * 180);
+        EXPECT_EQ(secondsAhead(sent[4]), points(r[4], 12) * 144);
+    }
+}
+
 TEST_P(PushLocalHelperTest, LowNeedsGetAShortRandomDelayOrTheFiftyPointOne) {
+    qe::Random::shared().seed(qe::Random::kDefaultSeed);
     setNeeds(50, 15, 50, 50, /*fullness*/ 5, false);
     PushLocalHelper::getInstance()->startPush();
     std::vector<Sent> sent = pushed();

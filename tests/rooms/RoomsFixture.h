@@ -17,7 +17,6 @@
 
 #include "app/SceneCatalogue.h"
 #include "assets/SearchPaths.h"
-#include "dialogs/LayoutLookup.h"
 #include "engine/anim/GAFAsset.h"
 #include "engine/asset/FileUtils.h"
 #include "engine/asset/SpriteFrameCache.h"
@@ -41,6 +40,7 @@
 #include "state/KySoundManager.h"
 #include "state/ZoDate.h"
 #include "support/GameTestSupport.h"
+#include "toolkit/NodeLookup.h"
 
 namespace roomtest {
 
@@ -128,7 +128,7 @@ protected:
 
     template <typename T = qe::Node>
     static T* find(const qe::Node* root, std::string_view name) {
-        return dynamic_cast<T*>(dialogs::findDescendant(root, name));
+        return dynamic_cast<T*>(toolkit::findDescendant(root, name));
     }
 
     // --- touches ----------------------------------------------------------------------------------
@@ -151,11 +151,11 @@ protected:
     // A touch that starts a tickle: down beside the pet (a touch beginning on it would slap), a
     // first move onto the slap zone, a move 7 points on.
     void startTickle(RoomBase& room) {
-        const qe::Rect& zone = room.touchZones().leftSlap;
+        const qe::Rect& zone = room.touch().touchZones().leftSlap;
         const qe::Vec2 at = centreOf(zone);
         down({zone.minX() - 20, at.y});
         move(at);
-        move(at + qe::Vec2{RoomBase::kTickleMinMove, 0});
+        move(at + qe::Vec2{PetTouch::kTickleMinMove, 0});
     }
     // A point of the leg zone below the slap zones.
     static qe::Vec2 legPoint(const qe::Rect& leg) { return {leg.midX(), leg.minY() + 0.6f * leg.size.height}; }

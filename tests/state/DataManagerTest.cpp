@@ -92,9 +92,10 @@ TEST_F(DataManagerTest, SameValueTwiceGivesTwoTextsThatReadTheSame) {
 }
 
 TEST_F(DataManagerTest, ValueTextsByType) {
-    data().setIntergerWithKey("kSoXu", -100);
-    EXPECT_EQ(plainOf("kSoXu", store().getString("kSoXu")), "-100");
-    EXPECT_EQ(data().getIntergerWithKey("kSoXu"), -100);
+    // "kFoodTTper19" is -100 (the pill against fullness); a key without a range keeps any int.
+    data().setIntergerWithKey("kFoodTTper19", -100);
+    EXPECT_EQ(plainOf("kFoodTTper19", store().getString("kFoodTTper19")), "-100");
+    EXPECT_EQ(data().getIntergerWithKey("kFoodTTper19"), -100);
 
     data().setBoolWithKey("kPetIsSleep", true);
     EXPECT_EQ(plainOf("kPetIsSleep", store().getString("kPetIsSleep")), "true");
@@ -179,7 +180,11 @@ TEST_F(DataManagerTest, MissingKeysReadAsTheirDefaults) {
     EXPECT_EQ(data().getFloatWithKey("KPerTangtruong"), 0.0);
     EXPECT_EQ(data().getStringWithKey("kNamePet"), "");
     EXPECT_EQ(data().getEncryptedStringForKey("kNamePet", "fallback"), "fallback");
-    EXPECT_EQ(data().getEncryptedDoubleForKey("kSpeed", 1.5), 1.5);
+    // The double read gives 0.0 for a missing value whatever fallback the caller passes; the int
+    // and bool reads give the fallback.
+    EXPECT_EQ(data().getEncryptedDoubleForKey("kSpeed", 1.5), 0.0);
+    EXPECT_EQ(data().getEncryptedIntegerForKey("kSoXu", 7), 7);
+    EXPECT_TRUE(data().getEncryptedBoolForKey("kPetIsSleep", true));
     // A missing date is now, and reading it writes nothing.
     EXPECT_EQ(data().getDateWithKey("kDateNo"), ZoDate::getCurrentDate());
     EXPECT_FALSE(store().contains("kDateNo"));

@@ -72,6 +72,35 @@ TEST_F(GameKeysTest, FirstRunDefaultsFollowTheCatalogue) {
     EXPECT_EQ(store().entries().size(), 37u);
 }
 
+// The first run's values as the game's design lists them, keys spelled out: a wrong value or a
+// misspelt key in the catalogue fails here.
+TEST_F(GameKeysTest, FirstRunWritesTheDesignedValues) {
+    GameKeys::writeFirstRunDefaults();
+    for (const char* key : {"kIsFirstSetting", "kIsRoom1"}) EXPECT_TRUE(data().getBoolWithKey(key)) << key;
+    EXPECT_TRUE(store().contains("kSoundMute"));
+    EXPECT_FALSE(data().getBoolWithKey("kSoundMute"));
+    EXPECT_EQ(data().getIntergerWithKey("kLevelPet"), 1);
+    EXPECT_EQ(data().getFloatWithKey("kSpeed"), 1.0);
+    for (const char* key : {"kPerSleep", "kPerBan", "kPerBuon", "kPerVesinh", "kPerNo"})
+        EXPECT_EQ(data().getFloatWithKey(key), 50.0) << key;
+    const ZoDate now = ZoDate::getCurrentDate();
+    for (const char* key : {"kDateSleep", "kDateBan", "kDateBuon", "kDateVesinh", "kDateNo"}) {
+        EXPECT_TRUE(store().contains(key)) << key;
+        EXPECT_EQ(data().getDateWithKey(key), now) << key;
+    }
+    // Growth points of one serving of foods 1 to 21; 19 is the pill against fullness, 21 the one
+    // against sleepiness.
+    const int growth[21] = {10, 20, 20, 35, 35, 10, 20, 20, 10, 20, 20, 20, 35, 35, 10, 10, 20, 10, -100, 35, 0};
+    for (int food = 1; food <= 21; ++food) {
+        const std::string key = "kFoodTTper" + std::to_string(food);
+        EXPECT_TRUE(store().contains(key)) << key;
+        EXPECT_EQ(data().getIntergerWithKey(key), growth[food - 1]) << key;
+    }
+    // Nothing is written for growth, coins or the sleep flag: they read as missing.
+    for (const char* key : {"KPerTangtruong", "kSoXu", "kPetIsSleep", "kNamePet"})
+        EXPECT_FALSE(store().contains(key)) << key;
+}
+
 TEST_F(GameKeysTest, FreshInstallationAfterTheDefaults) {
     GameKeys::writeFirstRunDefaults();
     EXPECT_EQ(PayManager::getInstance()->getXu(), 0);

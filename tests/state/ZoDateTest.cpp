@@ -10,7 +10,8 @@ bool haveZone(const char* name) { return std::filesystem::exists(std::filesystem
 class ZoDateTest : public StateTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override {
-        if (!haveZone(GetParam())) GTEST_SKIP() << "no time zone data for " << GetParam();
+        // The zone data is part of the test set-up (tzdata): without it the cases would run in UTC.
+        ASSERT_TRUE(haveZone(GetParam())) << "no time zone data for " << GetParam() << " (install tzdata)";
         zone_ = std::make_unique<ScopedTimeZone>(GetParam());
         StateTest::SetUp();
     }
@@ -84,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Zones, ZoDateTest, ::testing::Values("UTC", "Europe/Ber
 class ZoDateDaylightSaving : public StateTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override {
-        if (!haveZone("Europe/Berlin")) GTEST_SKIP() << "no time zone data for Europe/Berlin";
+        ASSERT_TRUE(haveZone("Europe/Berlin")) << "no time zone data for Europe/Berlin (install tzdata)";
         zone_ = std::make_unique<ScopedTimeZone>("Europe/Berlin");
         StateTest::SetUp();
         // The present day is in winter or in summer time.

@@ -26,6 +26,7 @@
 #include "engine/asset/FileUtils.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Clock.h"
+#include "engine/core/LocalTime.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/store/SettingsStore.h"
@@ -41,15 +42,7 @@ namespace gametest {
 // The epoch seconds of a local wall time (month 1 to 12) in the zone in force; the library decides
 // whether daylight saving applies.
 inline std::time_t localTime(int year, int month1, int day, int hour, int minute = 0, int second = 0) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month1 - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = -1;
-    return qe::Clock::fromLocal(tm);
+    return qe::instantFromLocal({year, month1, day, hour, minute, second});
 }
 
 // Sets an environment variable (null: unsets it) for the life of the object and puts the previous

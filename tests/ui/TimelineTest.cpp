@@ -190,12 +190,12 @@ TEST_F(TimelineKeys, PicturesChangeAtTheirKeysAndEasesShapeTheWay) {
     addFrame("open.png", 4, 4);
     addFrame("shut.png", 4, 4);
     LayoutParseResult parsed = parseLayoutFile(text);
-    ASSERT_TRUE(parsed.file) << parsed.error;
+    ASSERT_TRUE(parsed) << parsed.error().text();
     RefPtr<Node> root = CSLoader::createNodeFromString(text, "Blink.csb");
     auto* face = dynamic_cast<Sprite*>(root->getChildByName("face"));
     ASSERT_NE(face, nullptr);
     RefPtr<ActionTimeline> timeline =
-        ActionTimeline::create(std::shared_ptr<const TimelineData>(parsed.file, &parsed.file->timeline));
+        ActionTimeline::create(std::shared_ptr<const TimelineData>(*parsed, &(*parsed)->timeline));
     timeline->startWithTarget(root.get());
     timeline->play("blink", false);
     EXPECT_EQ(face->getPictureName(), "open.png");

@@ -21,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Director.h"
+#include "engine/store/DataDirectoryLock.h"
 #include "engine/store/SettingsStore.h"
 #include "host/HostBridge.h"
 #include "tools/desktop/DesktopGameHost.h"
@@ -34,6 +35,8 @@ namespace {
 
 constexpr int kExitNoWindow = 1;
 constexpr int kExitUsage = 2;
+// Another game runs on the data directory, or its saved game cannot be read.
+constexpr int kExitDataDirectory = 3;
 
 }  // namespace
 
@@ -59,7 +62,19 @@ int main(int argc, char** argv) {
         }
     }
 
+    // One game on a directory at a time, from before the store is opened to the end.
+    qe::DataDirectoryLock lock(options.dataDir);
+    if (!lock.held()) {
+        std::cerr << "quillo: " << lock.error() << "\n";
+        return kExitDataDirectory;
+    }
     qe::SettingsStore::openShared(options.dataDir);
+    if (!qe::SettingsStore::shared().readable()) {
+        std::cerr << "quillo: the saved game in " << options.dataDir.string() << " cannot be read ("
+                  << qe::SettingsStore::shared().unreadableReason() << "); nothing was changed\n";
+        qe::SettingsStore::closeShared();
+        return kExitDataDirectory;
+    }
     qe::FileUtils& files = qe::FileUtils::getInstance();
     files.setWritablePath(options.dataDir);
     // $QUILLO_ASSETS, else the assets built beside the program.

@@ -16,7 +16,7 @@
 #include <sstream>
 #include <thread>
 
-#include "engine/core/Clock.h"
+#include "engine/core/LocalTime.h"
 #include "engine/store/SettingsStore.h"
 #include "tools/soak/Invariants.h"
 
@@ -26,15 +26,7 @@ using Json = nlohmann::json;
 
 namespace {
 
-std::time_t defaultStart() {
-    std::tm t{};
-    t.tm_year = 2026 - 1900;
-    t.tm_mon = 5;
-    t.tm_mday = 1;
-    t.tm_hour = 9;
-    t.tm_isdst = -1;
-    return qe::Clock::fromLocal(t);
-}
+std::time_t defaultStart() { return qe::instantFromLocal({.year = 2026, .month = 6, .day = 1, .hour = 9}); }
 
 std::string tail(const fs::path& file, std::size_t lines) {
     std::ifstream in(file);

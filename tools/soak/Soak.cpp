@@ -19,6 +19,7 @@
 #include "engine/asset/TextureCache.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Clock.h"
+#include "engine/core/LocalTime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
@@ -51,15 +52,7 @@ protected:
     std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
-std::time_t defaultStart() {
-    std::tm t{};
-    t.tm_year = 2026 - 1900;
-    t.tm_mon = 5;
-    t.tm_mday = 1;
-    t.tm_hour = 9;
-    t.tm_isdst = -1;
-    return qe::Clock::fromLocal(t);
-}
+std::time_t defaultStart() { return qe::instantFromLocal({.year = 2026, .month = 6, .day = 1, .hour = 9}); }
 
 // Visible nodes in drawing order, a transition's two scenes included.
 template <typename Fn>

@@ -28,25 +28,25 @@ GAFAsset* GAFAsset::create(std::string_view file) {
         logWarning("GAF animation \"%s\" not found; not shown", name.c_str());
         return nullptr;
     }
-    GAFParseResult parsed = parseGAFText(*text);
+    GAFParseResult parsed = parseGAFText(*text, name);
     if (!parsed) {
-        logError("GAF animation \"%s\" is malformed (%s); not shown", name.c_str(), parsed.error.c_str());
+        logError("GAF animation \"%s\" is malformed (%s); not shown", name.c_str(), parsed.error().describe().c_str());
         return nullptr;
     }
-    auto* asset = new GAFAsset(name, std::move(parsed.data));
+    auto* asset = new GAFAsset(name, std::move(parsed).value());
     assets.emplace(name, asset);
     asset->autorelease();
     return asset;
 }
 
 GAFAsset* GAFAsset::createWithText(std::string_view text, std::string_view name) {
-    GAFParseResult parsed = parseGAFText(text);
+    GAFParseResult parsed = parseGAFText(text, name);
     if (!parsed) {
         logError("GAF animation \"%.*s\" is malformed (%s); not shown", static_cast<int>(name.size()), name.data(),
-                 parsed.error.c_str());
+                 parsed.error().describe().c_str());
         return nullptr;
     }
-    return makeAutoreleased<GAFAsset>(std::string(name), std::move(parsed.data));
+    return makeAutoreleased<GAFAsset>(std::string(name), std::move(parsed).value());
 }
 
 GAFObject* GAFAsset::createObject() { return GAFObject::create(this); }

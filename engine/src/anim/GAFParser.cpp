@@ -199,26 +199,16 @@ const GAFSequence* GAFAnimationData::findSequence(std::string_view name) const {
     return nullptr;
 }
 
-GAFParseResult parseGAFText(std::string_view text) {
-    GAFParseResult result;
-    const Json root = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded()) {
-        result.error = "not valid JSON";
-        return result;
-    }
-    if (!root.is_object()) {
-        result.error = "the file must hold one JSON object";
-        return result;
-    }
+GAFParseResult parseGAFText(std::string_view text, std::string_view file) {
+    const Result<Json> root = json_detail::parseJson(text);
+    if (!root) return GAFParseResult(root.error()).inFile(file);
+    if (!root->is_object()) return GAFParseResult::failure({}, "the file must hold one JSON object").inFile(file);
     Parser parser;
     auto data = std::make_shared<GAFAnimationData>();
-    if (!parser.header(root, data->header) || !parser.sequences(root, data->header.frameCount, data->sequences) ||
-        !parser.objects(root, data->header.frameCount, data->objects)) {
-        result.error = parser.error;
-        return result;
-    }
-    result.data = std::move(data);
-    return result;
+    if (!parser.header(*root, data->header) || !parser.sequences(*root, data->header.frameCount, data->sequences) ||
+        !parser.objects(*root, data->header.frameCount, data->objects))
+        return GAFParseResult(parser.error).inFile(file);
+    return std::shared_ptr<const GAFAnimationData>(std::move(data));
 }
 
 }  // namespace qe

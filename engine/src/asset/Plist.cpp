@@ -4,6 +4,8 @@
 #include <cmath>
 #include <pugixml.hpp>
 
+#include "core/TextPosition.h"
+
 namespace qe {
 namespace {
 
@@ -42,89 +44,88 @@ std::optional<double> toReal(std::string_view s) {
     return v;
 }
 
-std::string where(const pugi::xml_node& node) {
-    // Appended piece by piece: GCC 12 at -O3 misreads `"<" + std::string(...)` as an overlapping copy.
-    std::string out = "<";
-    out.append(node.name());
-    out.append("> at offset ");
-    out.append(std::to_string(node.offset_debug()));
-    return out;
-}
+// Reads the XML elements into values, keeping the first problem found with its place.
+class Converter {
+public:
+    explicit Converter(std::string_view text) : text_(text) {}
 
-bool convert(const pugi::xml_node& node, int depth, PlistValue& out, std::string& error) {
-    if (depth > kMaxDepth) {
-        error = "nesting deeper than " + std::to_string(kMaxDepth) + " levels";
+    ParseError error;
+
+    bool fail(const pugi::xml_node& node, std::string message) {
+        // The library places an element at its name; the element starts at the '<' before it.
+        const std::ptrdiff_t offset = node.offset_debug() - 1;
+        if (offset >= 0) error.position = lineAndColumn(text_, static_cast<std::size_t>(offset));
+        error.message = std::move(message);
         return false;
     }
-    const std::string_view name = node.name();
-    if (name == "string" || name == "data" || name == "date") {
-        out = PlistValue::fromString(node.text().get());
-    } else if (name == "integer") {
-        auto v = toInteger(node.text().get());
-        if (!v) {
-            // Some exporters write "12.0" inside <integer>.
-            auto r = toReal(node.text().get());
-            if (!r || std::fabs(*r) > 9.0e18) {
-                error = "bad integer " + where(node);
-                return false;
+
+    bool convert(const pugi::xml_node& node, int depth, PlistValue& out) {
+        if (depth > kMaxDepth) return fail(node, "nesting deeper than " + std::to_string(kMaxDepth) + " levels");
+        const std::string_view name = node.name();
+        if (name == "string" || name == "data" || name == "date") {
+            out = PlistValue::fromString(node.text().get());
+        } else if (name == "integer") {
+            auto v = toInteger(node.text().get());
+            if (!v) {
+                // Some exporters write "12.0" inside <integer>.
+                auto r = toReal(node.text().get());
+                if (!r || std::fabs(*r) > 9.0e18) return fail(node, "bad integer " + element(node));
+                v = static_cast<std::int64_t>(*r);
             }
-            v = static_cast<std::int64_t>(*r);
-        }
-        out = PlistValue::fromInteger(*v);
-    } else if (name == "real") {
-        auto v = toReal(node.text().get());
-        if (!v) {
-            error = "bad real " + where(node);
-            return false;
-        }
-        out = PlistValue::fromReal(*v);
-    } else if (name == "true" || name == "false") {
-        out = PlistValue::fromBool(name == "true");
-    } else if (name == "array") {
-        PlistValue::Array items;
-        for (const pugi::xml_node& child : node.children()) {
-            if (child.type() != pugi::node_element) continue;
-            PlistValue item;
-            if (!convert(child, depth + 1, item, error)) return false;
-            items.push_back(std::move(item));
-        }
-        out = PlistValue::fromArray(std::move(items));
-    } else if (name == "dict") {
-        PlistValue::Dict dict;
-        std::string key;
-        bool haveKey = false;
-        for (const pugi::xml_node& child : node.children()) {
-            if (child.type() != pugi::node_element) continue;
-            if (std::string_view(child.name()) == "key") {
-                if (haveKey) {
-                    error = "key \"" + key + "\" without a value " + where(child);
-                    return false;
+            out = PlistValue::fromInteger(*v);
+        } else if (name == "real") {
+            auto v = toReal(node.text().get());
+            if (!v) return fail(node, "bad real " + element(node));
+            out = PlistValue::fromReal(*v);
+        } else if (name == "true" || name == "false") {
+            out = PlistValue::fromBool(name == "true");
+        } else if (name == "array") {
+            PlistValue::Array items;
+            for (const pugi::xml_node& child : node.children()) {
+                if (child.type() != pugi::node_element) continue;
+                PlistValue item;
+                if (!convert(child, depth + 1, item)) return false;
+                items.push_back(std::move(item));
+            }
+            out = PlistValue::fromArray(std::move(items));
+        } else if (name == "dict") {
+            PlistValue::Dict dict;
+            std::string key;
+            bool haveKey = false;
+            for (const pugi::xml_node& child : node.children()) {
+                if (child.type() != pugi::node_element) continue;
+                if (std::string_view(child.name()) == "key") {
+                    if (haveKey) return fail(child, "key \"" + key + "\" without a value");
+                    key = child.text().get();
+                    haveKey = true;
+                    continue;
                 }
-                key = child.text().get();
-                haveKey = true;
-                continue;
+                if (!haveKey) return fail(child, "value without a key " + element(child));
+                PlistValue item;
+                if (!convert(child, depth + 1, item)) return false;
+                dict.insert_or_assign(std::move(key), std::move(item));
+                key.clear();
+                haveKey = false;
             }
-            if (!haveKey) {
-                error = "value without a key " + where(child);
-                return false;
-            }
-            PlistValue item;
-            if (!convert(child, depth + 1, item, error)) return false;
-            dict.insert_or_assign(std::move(key), std::move(item));
-            key.clear();
-            haveKey = false;
+            if (haveKey) return fail(node, "key \"" + key + "\" without a value at the end of <dict>");
+            out = PlistValue::fromDict(std::move(dict));
+        } else {
+            return fail(node, "unknown element " + element(node));
         }
-        if (haveKey) {
-            error = "key \"" + key + "\" without a value at the end of <dict>";
-            return false;
-        }
-        out = PlistValue::fromDict(std::move(dict));
-    } else {
-        error = "unknown element " + where(node);
-        return false;
+        return true;
     }
-    return true;
-}
+
+private:
+    static std::string element(const pugi::xml_node& node) {
+        // Appended piece by piece: GCC 12 at -O3 misreads `"<" + std::string(...)` as an overlapping copy.
+        std::string out = "<";
+        out.append(node.name());
+        out.append(">");
+        return out;
+    }
+
+    std::string_view text_;
+};
 
 // Splits "{a,b}" into two numbers; `text` must be exactly one brace pair.
 std::optional<std::pair<float, float>> parsePair(std::string_view text) {
@@ -235,17 +236,19 @@ const PlistValue& PlistValue::operator[](std::string_view key) const {
 
 bool PlistValue::contains(std::string_view key) const { return asDict().contains(key); }
 
-PlistResult parsePlist(std::string_view xml) {
+PlistResult parsePlist(std::string_view xml, std::string_view file) {
     pugi::xml_document doc;
     // No entity or DOCTYPE expansion beyond the standard ones: pugixml never fetches anything.
     const pugi::xml_parse_result parsed =
         doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed) {
-        return {std::nullopt, std::string("not well-formed XML (") + parsed.description() + " at offset " +
-                                  std::to_string(parsed.offset) + ")"};
+        const std::size_t offset = parsed.offset > 0 ? static_cast<std::size_t>(parsed.offset) : 0;
+        return PlistResult::failure(lineAndColumn(xml, offset),
+                                    std::string("not well-formed XML (") + parsed.description() + ")")
+            .inFile(file);
     }
     pugi::xml_node root = doc.child("plist");
-    if (!root) return {std::nullopt, "no <plist> element"};
+    if (!root) return PlistResult::failure({}, "no <plist> element").inFile(file);
     pugi::xml_node top;
     for (const pugi::xml_node& child : root.children()) {
         if (child.type() == pugi::node_element) {
@@ -253,11 +256,11 @@ PlistResult parsePlist(std::string_view xml) {
             break;
         }
     }
-    if (!top) return {std::nullopt, "empty <plist>"};
+    if (!top) return PlistResult::failure({}, "empty <plist>").inFile(file);
     PlistValue value;
-    std::string error;
-    if (!convert(top, 0, value, error)) return {std::nullopt, error};
-    return {std::move(value), {}};
+    Converter converter(xml);
+    if (!converter.convert(top, 0, value)) return PlistResult(std::move(converter.error)).inFile(file);
+    return value;
 }
 
 std::optional<Vec2> parsePlistPoint(std::string_view text) {

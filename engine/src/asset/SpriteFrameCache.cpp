@@ -37,38 +37,42 @@ struct ParsedAtlas {
 // Reads one frame entry in any of the four layouts exporters write (0: separate numbers; 1 and 2:
 // "frame"/"offset"/"sourceSize" strings, 2 adding "rotated"; 3: "textureRect"/"spriteOffset"/
 // "spriteSourceSize"/"textureRotated" and aliases). Null with `error` set when malformed.
-std::optional<ParsedFrame> parseFrame(const std::string& name, const PlistValue& entry, int format,
-                                      std::string& error) {
+std::optional<ParsedFrame> parseFrame(const std::string& name, const PlistValue& entry, int format, ParseError& error) {
+    auto fail = [&](std::string message) {
+        error.position = "frame \"" + name + "\"";
+        error.message = std::move(message);
+    };
     if (!entry.isDict()) {
-        error = "frame \"" + name + "\" is not a dictionary";
+        fail("not a dictionary");
         return std::nullopt;
     }
     ParsedFrame frame;
     frame.name = name;
     auto need = [&](const char* key) -> const PlistValue* {
         if (!entry.contains(key)) {
-            error = "frame \"" + name + "\" has no \"" + key + "\"";
+            fail(std::string("no \"") + key + "\"");
             return nullptr;
         }
         return &entry[key];
     };
+    auto bad = [&](const char* key) { fail(std::string("bad \"") + key + "\" \"" + entry[key].asString() + "\""); };
     auto rectOf = [&](const char* key) -> std::optional<Rect> {
         const PlistValue* v = need(key);
         if (!v) return std::nullopt;
         auto r = parsePlistRect(v->asString());
-        if (!r) error = "frame \"" + name + "\": bad \"" + key + "\" \"" + v->asString() + "\"";
+        if (!r) bad(key);
         return r;
     };
     auto pointOf = [&](const char* key) -> std::optional<Vec2> {
         if (!entry.contains(key)) return Vec2{};  // offsets are optional; untrimmed frames omit them
         auto p = parsePlistPoint(entry[key].asString());
-        if (!p) error = "frame \"" + name + "\": bad \"" + key + "\" \"" + entry[key].asString() + "\"";
+        if (!p) bad(key);
         return p;
     };
     auto sizeOf = [&](const char* key, Size fallback) -> std::optional<Size> {
         if (!entry.contains(key)) return fallback;
         auto s = parsePlistSize(entry[key].asString());
-        if (!s) error = "frame \"" + name + "\": bad \"" + key + "\" \"" + entry[key].asString() + "\"";
+        if (!s) bad(key);
         return s;
     };
 
@@ -115,7 +119,7 @@ std::optional<ParsedFrame> parseFrame(const std::string& name, const PlistValue&
             break;
         }
         default:
-            error = "unsupported format " + std::to_string(format);
+            fail("unsupported format " + std::to_string(format));
             return std::nullopt;
     }
 
@@ -124,48 +128,36 @@ std::optional<ParsedFrame> parseFrame(const std::string& name, const PlistValue&
     if (!finite(r.origin.x) || !finite(r.origin.y) || !finite(r.size.width) || !finite(r.size.height) ||
         !finite(frame.offset.x) || !finite(frame.offset.y) || !finite(frame.originalSize.width) ||
         !finite(frame.originalSize.height)) {
-        error = "frame \"" + name + "\" has a non-finite number";
+        fail("a non-finite number");
         return std::nullopt;
     }
     if (r.origin.x < 0 || r.origin.y < 0 || r.size.width <= 0 || r.size.height <= 0) {
-        error = "frame \"" + name + "\" has an empty or negative rectangle";
+        fail("an empty or negative rectangle");
         return std::nullopt;
     }
     if (frame.originalSize.width <= 0 || frame.originalSize.height <= 0) frame.originalSize = r.size;
     return frame;
 }
 
-std::optional<ParsedAtlas> parseAtlas(std::string_view text, std::string& error) {
-    PlistResult parsed = parsePlist(text);
-    if (!parsed) {
-        error = parsed.error;
-        return std::nullopt;
-    }
-    const PlistValue& root = *parsed.value;
-    if (!root.isDict()) {
-        error = "the top level is not a dictionary";
-        return std::nullopt;
-    }
-    if (!root["frames"].isDict()) {
-        error = "no \"frames\" dictionary";
-        return std::nullopt;
-    }
+Result<ParsedAtlas> parseAtlas(std::string_view text, std::string_view file) {
+    using Parsed = Result<ParsedAtlas>;
+    PlistResult parsed = parsePlist(text, file);
+    if (!parsed) return parsed.error();
+    const PlistValue& root = *parsed;
+    if (!root.isDict()) return Parsed::failure({}, "the top level is not a dictionary").inFile(file);
+    if (!root["frames"].isDict()) return Parsed::failure({}, "no \"frames\" dictionary").inFile(file);
     const PlistValue& meta = root["metadata"];
     ParsedAtlas atlas;
     const std::int64_t format = meta["format"].asInteger(0);
-    if (format < 0 || format > 3) {
-        error = "unsupported format " + std::to_string(format);
-        return std::nullopt;
-    }
+    if (format < 0 || format > 3)
+        return Parsed::failure("metadata", "unsupported format " + std::to_string(format)).inFile(file);
     atlas.textureFileName = meta["realTextureFileName"].asString();
     if (atlas.textureFileName.empty()) atlas.textureFileName = meta["textureFileName"].asString();
     for (const auto& [name, entry] : root["frames"].asDict()) {
-        if (name.empty()) {
-            error = "a frame has an empty name";
-            return std::nullopt;
-        }
+        if (name.empty()) return Parsed::failure("frames", "a frame has an empty name").inFile(file);
+        ParseError error;
         auto frame = parseFrame(name, entry, static_cast<int>(format), error);
-        if (!frame) return std::nullopt;
+        if (!frame) return Parsed(std::move(error)).inFile(file);
         atlas.frames.push_back(std::move(*frame));
     }
     return atlas;
@@ -220,10 +212,10 @@ struct SpriteFrameCache::Impl {
     // (for log lines and to find the picture beside it; empty for text from elsewhere).
     bool addFromText(std::string_view text, const std::string& name, const std::string& path, Texture2D* texture) {
         const std::string& label = path.empty() ? name : path;
-        std::string error;
-        std::optional<ParsedAtlas> atlas = parseAtlas(text, error);
+        Result<ParsedAtlas> atlas = parseAtlas(text, label);
         if (!atlas) {
-            logError("sprite frames: malformed atlas \"%s\": %s; skipped", label.c_str(), error.c_str());
+            logError("sprite frames: malformed atlas \"%s\": %s; skipped", label.c_str(),
+                     atlas.error().describe().c_str());
             return false;
         }
         if (!texture) {
@@ -252,7 +244,7 @@ struct SpriteFrameCache::Impl {
             texture = TextureCache::getInstance().addImage(picture);
             if (!texture) return false;  // the texture cache has said why
         }
-        if (!framesFit(*atlas, *texture, error)) {
+        if (std::string error; !framesFit(*atlas, *texture, error)) {
             logError("sprite frames: malformed atlas \"%s\": %s; skipped", label.c_str(), error.c_str());
             return false;
         }

@@ -41,15 +41,15 @@ std::shared_ptr<const LayoutFile> parseCached(const std::string& key, std::strin
                                               std::string_view nameForLog) {
     auto& cache = fileCache();
     if (auto it = cache.find(key); it != cache.end() && it->second.content == content) return it->second.file;
-    LayoutParseResult parsed = parseLayoutFile(content);
-    if (!parsed.file) {
+    LayoutParseResult parsed = parseLayoutFile(content, nameForLog);
+    if (!parsed) {
         logError("layout \"%.*s\" is malformed (%s); not loaded", static_cast<int>(nameForLog.size()),
-                 nameForLog.data(), parsed.error.c_str());
+                 nameForLog.data(), parsed.error().describe().c_str());
         cache.erase(key);
         return nullptr;
     }
-    cache[key] = {std::move(content), parsed.file};
-    return parsed.file;
+    cache[key] = {std::move(content), *parsed};
+    return *parsed;
 }
 
 // The parsed file at `path`, which `filename` resolved to.
@@ -71,6 +71,13 @@ std::string resolveLayout(std::string_view filename) {
 
 // --- properties -----------------------------------------------------------------------------------
 
+void applyTextEffects(Label* label, const LayoutTextData& t) {
+    if (t.outlineColor || t.outlineSize)
+        label->enableOutline(t.outlineColor.value_or(Color4B{0, 0, 0, 255}), t.outlineSize.value_or(2.0f));
+    if (t.shadowColor || t.shadowOffset)
+        label->enableShadow(t.shadowColor.value_or(Color4B{0, 0, 0, 160}), t.shadowOffset.value_or(Vec2{2, -2}));
+}
+
 void applyText(Label* label, const LayoutTextData& t) {
     if (t.font) label->setFontFile(*t.font);
     if (t.fontSize) label->setFontSize(*t.fontSize);
@@ -79,6 +86,7 @@ void applyText(Label* label, const LayoutTextData& t) {
     if (t.hAlign) label->setHorizontalAlignment(*t.hAlign);
     if (t.vAlign) label->setVerticalAlignment(*t.vAlign);
     if (t.text) label->setString(*t.text);
+    applyTextEffects(label, t);
 }
 
 // Font, size, colour and alignment, which text widgets and text fields take alike.
@@ -151,6 +159,7 @@ void applyTypeProperties(Node* node, const LayoutNodeData& d) {
         applyTextStyle(text, t);
         if (t.areaSize) text->setTextAreaSize(*t.areaSize);
         if (t.text) text->setString(*t.text);
+        applyTextEffects(text->getVirtualRenderer(), t);
     }
     if (auto* field = dynamic_cast<ui::TextField*>(node)) {
         const LayoutTextData& t = d.text;
@@ -397,13 +406,13 @@ Node* CSLoader::createNode(std::string_view filename) {
 }
 
 Node* CSLoader::createNodeFromString(std::string_view text, std::string_view nameForLog) {
-    LayoutParseResult parsed = parseLayoutFile(text);
-    if (!parsed.file) {
+    LayoutParseResult parsed = parseLayoutFile(text, nameForLog);
+    if (!parsed) {
         logError("layout \"%.*s\" is malformed (%s); not loaded", static_cast<int>(nameForLog.size()),
-                 nameForLog.data(), parsed.error.c_str());
+                 nameForLog.data(), parsed.error().describe().c_str());
         return nullptr;
     }
-    return buildRoot(*parsed.file, std::string(nameForLog), nameForLog);
+    return buildRoot(**parsed, std::string(nameForLog), nameForLog);
 }
 
 ActionTimeline* CSLoader::createTimeline(std::string_view filename) {

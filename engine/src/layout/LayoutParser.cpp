@@ -183,7 +183,11 @@ public:
                optFloat(node, where, "fontSize", out.fontSize, 0, 10000) &&
                optColor4(node, where, colorKey, out.color) && optSize(node, where, "areaSize", out.areaSize) &&
                optEnum(node, where, "hAlign", hAligns, out.hAlign) &&
-               optEnum(node, where, "vAlign", vAligns, out.vAlign);
+               optEnum(node, where, "vAlign", vAligns, out.vAlign) &&
+               optColor4(node, where, "outlineColor", out.outlineColor) &&
+               optFloat(node, where, "outlineSize", out.outlineSize, 0, 64) &&
+               optColor4(node, where, "shadowColor", out.shadowColor) &&
+               optPair(node, where, "shadowOffset", out.shadowOffset);
     }
 
     bool layoutRule(const Json& j, const std::string& where, ui::LayoutRule& rule) {
@@ -502,33 +506,19 @@ const char* timelinePropertyName(TimelineProperty property) {
     return kPropertyNames[static_cast<std::size_t>(property)];
 }
 
-LayoutParseResult parseLayoutFile(std::string_view text) {
-    LayoutParseResult result;
-    Json doc = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) {
-        result.error = "not valid JSON";
-        return result;
-    }
-    if (!doc.is_object()) {
-        result.error = "the file must be a JSON object";
-        return result;
-    }
-    auto file = std::make_shared<LayoutFile>();
+LayoutParseResult parseLayoutFile(std::string_view text, std::string_view file) {
+    Result<Json> doc = json_detail::parseJson(text);
+    if (!doc) return LayoutParseResult(doc.error()).inFile(file);
+    if (!doc->is_object()) return LayoutParseResult::failure({}, "the file must be a JSON object").inFile(file);
+    auto root = doc->find("root");
+    if (root == doc->end()) return LayoutParseResult::failure({}, "the file has no \"root\" node").inFile(file);
+    auto layout = std::make_shared<LayoutFile>();
     Parser parser;
-    auto root = doc.find("root");
-    if (root == doc.end()) {
-        result.error = "the file has no \"root\" node";
-        return result;
-    }
-    bool ok = parser.node(*root, "root", 0, file->root);
+    bool ok = parser.node(*root, "root", 0, layout->root);
     if (ok)
-        if (auto tl = doc.find("timeline"); tl != doc.end()) ok = parser.timeline(*tl, file->timeline);
-    if (!ok) {
-        result.error = parser.error;
-        return result;
-    }
-    result.file = std::move(file);
-    return result;
+        if (auto tl = doc->find("timeline"); tl != doc->end()) ok = parser.timeline(*tl, layout->timeline);
+    if (!ok) return LayoutParseResult(parser.error).inFile(file);
+    return std::shared_ptr<const LayoutFile>(std::move(layout));
 }
 
 }  // namespace qe

@@ -11,9 +11,11 @@ constexpr double kMaxMagnitude = 1.0e6;
 
 class Reader {
 public:
-    Reader(const PlistValue& root, std::string& error) : root_(root), error_(error) {}
+    explicit Reader(const PlistValue& root) : root_(root) {}
 
-    bool ok() const { return error_.empty(); }
+    // The first value that could not be read; its message is empty while there is none.
+    ParseError error;
+    bool ok() const { return error.message.empty(); }
 
     // A number under `key`, clamped to [lo, hi]; `fallback` when absent.
     float number(const char* key, float fallback, double lo = -kMaxMagnitude, double hi = kMaxMagnitude) {
@@ -34,12 +36,14 @@ public:
 
 private:
     float fail(const char* key, float fallback) {
-        if (error_.empty()) error_ = std::string("\"") + key + "\" is not a finite number";
+        if (ok()) {
+            error.position = std::string("key \"") + key + "\"";
+            error.message = "not a finite number";
+        }
         return fallback;
     }
 
     const PlistValue& root_;
-    std::string& error_;
 };
 
 // GL blend constants as the designer writes them.
@@ -54,17 +58,11 @@ BlendMode blendFrom(int source, int destination) {
 
 }  // namespace
 
-std::optional<ParticleConfig> ParticleConfig::fromPlist(const PlistValue& root, std::string& error) {
-    error.clear();
-    if (!root.isDict()) {
-        error = "the file does not hold a dictionary";
-        return std::nullopt;
-    }
-    if (!root.contains("maxParticles")) {
-        error = "\"maxParticles\" is missing";
-        return std::nullopt;
-    }
-    Reader read(root, error);
+Result<ParticleConfig> ParticleConfig::fromPlist(const PlistValue& root, std::string_view file) {
+    using Parsed = Result<ParticleConfig>;
+    if (!root.isDict()) return Parsed::failure({}, "the file does not hold a dictionary").inFile(file);
+    if (!root.contains("maxParticles")) return Parsed::failure({}, "\"maxParticles\" is missing").inFile(file);
+    Reader read(root);
     ParticleConfig c;
     c.maxParticles = static_cast<int>(read.number("maxParticles", 0, 0, kMaxParticlesLimit));
     c.duration = read.number("duration", kDurationForever, -1.0, kMaxMagnitude);
@@ -117,7 +115,7 @@ std::optional<ParticleConfig> ParticleConfig::fromPlist(const PlistValue& root, 
     c.blend = blendFrom(source, destination);
     c.textureFileName = root["textureFileName"].asString();
     c.hasEmbeddedTexture = !root["textureImageData"].asString().empty();
-    if (!read.ok()) return std::nullopt;
+    if (!read.ok()) return Parsed(std::move(read.error)).inFile(file);
     return c;
 }
 

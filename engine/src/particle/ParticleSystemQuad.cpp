@@ -57,15 +57,11 @@ ParticleSystemQuad* ParticleSystemQuad::createWithText(std::string_view plistTex
 
 ParticleSystemQuad* ParticleSystemQuad::fromText(std::string_view text, const std::string& name,
                                                  const std::string& fullPath) {
-    PlistResult parsed = parsePlist(text);
-    if (!parsed) {
-        logError("particle file \"%s\" is malformed (%s); nothing shown", name.c_str(), parsed.error.c_str());
-        return nullptr;
-    }
-    std::string error;
-    std::optional<ParticleConfig> config = ParticleConfig::fromPlist(*parsed.value, error);
+    PlistResult parsed = parsePlist(text, name);
+    Result<ParticleConfig> config = parsed ? ParticleConfig::fromPlist(*parsed, name) : parsed.error();
     if (!config) {
-        logError("particle file \"%s\" is malformed (%s); nothing shown", name.c_str(), error.c_str());
+        logError("particle file \"%s\" is malformed (%s); nothing shown", name.c_str(),
+                 config.error().describe().c_str());
         return nullptr;
     }
     ParticleSystemQuad* system = createWithConfig(*config, loadPicture(*config, name, fullPath));

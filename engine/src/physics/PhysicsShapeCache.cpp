@@ -54,10 +54,14 @@ std::string upper(std::string text) {
 
 class Reader {
 public:
-    explicit Reader(std::string& error) : error_(error) {}
+    // The first problem found; its message is empty while there is none.
+    ParseError error;
 
     bool fail(const std::string& where, const std::string& what) {
-        if (error_.empty()) error_ = where + ": " + what;
+        if (error.message.empty()) {
+            error.position = where;
+            error.message = what;
+        }
         return false;
     }
 
@@ -172,15 +176,34 @@ public:
         }
         return true;
     }
-
-private:
-    std::string& error_;
 };
+
+using BodyDefs = std::map<std::string, BodyDef, std::less<>>;
+
+// Every body of a shape file's text, or where and why the file is malformed.
+Result<BodyDefs> readShapeFile(std::string_view text, const std::string& name) {
+    PlistResult parsed = parsePlist(text, name);
+    if (!parsed) return parsed.error();
+    const PlistValue& bodies = (*parsed)["bodies"];
+    if (!parsed->isDict() || !bodies.isDict())
+        return Result<BodyDefs>::failure({}, "no \"bodies\" dictionary").inFile(name);
+    if (bodies.asDict().size() > kMaxBodies) return Result<BodyDefs>::failure("bodies", "too many bodies").inFile(name);
+    BodyDefs found;
+    Reader read;
+    for (const auto& [bodyName, value] : bodies.asDict()) {
+        BodyDef def;
+        def.file = name;
+        if (!read.body(value, "body \"" + bodyName + "\"", def))
+            return Result<BodyDefs>(std::move(read.error)).inFile(name);
+        found.emplace(bodyName, std::move(def));
+    }
+    return found;
+}
 
 }  // namespace
 
 struct PhysicsShapeCache::Impl {
-    std::map<std::string, BodyDef, std::less<>> bodies;
+    BodyDefs bodies;
     std::vector<std::string> files;
 };
 
@@ -204,30 +227,13 @@ bool PhysicsShapeCache::addShapesWithFile(std::string_view plist) {
 
 bool PhysicsShapeCache::addShapesWithText(std::string_view text, std::string_view fileName) {
     const std::string name(fileName);
-    PlistResult parsed = parsePlist(text);
-    std::string error = parsed.error;
-    std::map<std::string, BodyDef, std::less<>> found;
-    if (parsed) {
-        const PlistValue& bodies = (*parsed.value)["bodies"];
-        Reader read(error);
-        if (!parsed.value->isDict() || !bodies.isDict()) {
-            error = "no \"bodies\" dictionary";
-        } else if (bodies.asDict().size() > kMaxBodies) {
-            error = "too many bodies";
-        } else {
-            for (const auto& [bodyName, value] : bodies.asDict()) {
-                BodyDef def;
-                def.file = name;
-                if (!read.body(value, "body \"" + bodyName + "\"", def)) break;
-                found.emplace(bodyName, std::move(def));
-            }
-        }
-    }
-    if (!error.empty()) {
-        logError("shape file \"%s\" is malformed (%s); no bodies loaded", name.c_str(), error.c_str());
+    Result<BodyDefs> found = readShapeFile(text, name);
+    if (!found) {
+        logError("shape file \"%s\" is malformed (%s); no bodies loaded", name.c_str(),
+                 found.error().describe().c_str());
         return false;
     }
-    for (auto& [bodyName, def] : found) impl_->bodies.insert_or_assign(bodyName, std::move(def));
+    for (auto& [bodyName, def] : *found) impl_->bodies.insert_or_assign(bodyName, std::move(def));
     if (!isFileLoaded(name)) impl_->files.push_back(name);
     return true;
 }

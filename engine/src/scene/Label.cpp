@@ -7,9 +7,9 @@
 #include <map>
 #include <set>
 
-#include "core/Utf8.h"
 #include "engine/asset/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/render/TextRasterizer.h"
 
 namespace qe {
@@ -32,12 +32,8 @@ std::string sanitizedUtf8(std::string_view in) {
     out.reserve(in.size());
     std::size_t i = 0;
     while (i < in.size()) {
-        auto c = static_cast<unsigned char>(in[i]);
-        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        bool ok = len > 0 && i + len <= in.size();
-        for (std::size_t k = 1; ok && k < len; ++k) ok = utf8::isContinuation(in[i + k]);
-        if (ok && len > 1 && c < 0xC2) ok = false;  // overlong two-byte form
-        if (ok) {
+        const std::size_t len = utf8::sequenceLength(in, i);
+        if (len > 0) {
             out.append(in.substr(i, len));
             i += len;
         } else {
@@ -308,9 +304,37 @@ Size Label::measureLine(std::string_view utf8, std::string_view fontFile, float 
     return {lineWidth(m, text), lineHeight(m)};
 }
 
+void Label::enableOutline(const Color4B& color, float width) {
+    outlineColor_ = color;
+    outlineWidth_ = std::isfinite(width) ? std::clamp(width, 0.0f, 64.0f) : 0.0f;
+}
+
+void Label::enableShadow(const Color4B& color, const Vec2& offset) {
+    shadowColor_ = color;
+    shadowOffset_ = std::isfinite(offset.x) && std::isfinite(offset.y) ? offset : Vec2{};
+}
+
 void Label::draw(Renderer& renderer, const AffineTransform& transform) {
     if (lines_.empty()) return;
-    TextRasterizer::shared().draw(renderer, getRenderInfo(), transform);
+    TextRenderInfo info = getRenderInfo();
+    const Color4B text = info.color;
+    // The shadow and the outline are the text's own picture drawn again in their colours, under
+    // the text: the shadow once, moved; the outline eight times round a circle of its width. They
+    // take the label's tint and opacity as the text does.
+    auto under = [&](const Color4B& colour, Vec2 offset) {
+        const Color4B shown = displayedTint({colour.r, colour.g, colour.b}, colour.a);
+        info.color = shown;
+        TextRasterizer::shared().draw(renderer, info, transform * AffineTransform{1, 0, 0, 1, offset.x, offset.y});
+    };
+    if (shadowOffset_.x != 0 || shadowOffset_.y != 0) under(shadowColor_, shadowOffset_);
+    if (outlineWidth_ > 0) {
+        for (int i = 0; i < 8; ++i) {
+            const float angle = static_cast<float>(i) * 0.78539816f;
+            under(outlineColor_, {outlineWidth_ * std::cos(angle), outlineWidth_ * std::sin(angle)});
+        }
+    }
+    info.color = text;
+    TextRasterizer::shared().draw(renderer, info, transform);
 }
 
 void Label::describe(NodeDescription& out) const { out.text = text_; }

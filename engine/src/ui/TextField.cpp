@@ -1,6 +1,6 @@
 #include "engine/ui/TextField.h"
 
-#include "core/Utf8.h"
+#include "engine/core/Utf8.h"
 #include "engine/event/Event.h"
 #include "engine/event/ImeDispatcher.h"
 

@@ -7,11 +7,17 @@
  *                                   short first: half of its bytes reach the file, then the kill
  *   QUILLO_KILLPOINT_COUNT=/file    the number of operations counted so far is kept in this file
  *
+ *   QUILLO_FAULT_READ=NAME          every read of a file of that name in the directory fails with
+ *                                   EIO, as a failing disk's does (permission bits do not stop root)
+ *
  * Counted: opening a file for writing (or the directory, to sync it), write, fsync, fdatasync,
- * close of such a file, rename, link and unlink. Reads are not counted.
+ * close of such a file, rename, link and unlink, by path or relative to a directory descriptor
+ * (openat, renameat, renameat2, linkat, unlinkat), and taking a lock with flock. Reads are not
+ * counted.
  */
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdarg.h>
@@ -32,6 +38,8 @@ static int kp_count_fd = -1;
 static unsigned char kp_tracked[KP_MAX_FD];
 
 static ssize_t (*real_write)(int, const void*, size_t);
+static char kp_read_fault[256];
+static unsigned char kp_faulty[KP_MAX_FD];
 
 static void kp_init(void) __attribute__((constructor));
 static void kp_init(void) {
@@ -45,6 +53,8 @@ static void kp_init(void) {
         while (kp_dir_len > 1 && kp_dir[kp_dir_len - 1] == '/') kp_dir[--kp_dir_len] = '\0';
     }
     if (at && *at) kp_kill_at = atol(at);
+    const char* fault = getenv("QUILLO_FAULT_READ");
+    if (fault && *fault) snprintf(kp_read_fault, sizeof kp_read_fault, "%s", fault);
     if (count && *count) {
         int (*real_open)(const char*, int, ...) = (int (*)(const char*, int, ...))dlsym(RTLD_NEXT, "open");
         kp_count_fd = real_open(count, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -54,6 +64,26 @@ static void kp_init(void) {
 static int kp_under(const char* path) {
     if (!path || kp_dir_len == 0) return 0;
     return strncmp(path, kp_dir, kp_dir_len) == 0 && (path[kp_dir_len] == '/' || path[kp_dir_len] == '\0');
+}
+
+/* The absolute form of `path` taken relative to `dirfd`, in `out`; returns out, or path itself
+ * when it is already absolute or the directory's path cannot be told. */
+static const char* kp_resolve(int dirfd, const char* path, char* out, size_t size) {
+    if (!path || path[0] == '/' || dirfd == AT_FDCWD) return path;
+    char link[64];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", dirfd);
+    char dir[4096];
+    ssize_t n = readlink(link, dir, sizeof dir - 1);
+    if (n <= 0) return path;
+    dir[n] = '\0';
+    snprintf(out, size, "%s/%s", dir, path);
+    return out;
+}
+
+/* The last part of a path. */
+static const char* kp_base(const char* path) {
+    const char* slash = strrchr(path, '/');
+    return slash ? slash + 1 : path;
 }
 
 static int kp_is_tracked(int fd) { return fd >= 0 && fd < KP_MAX_FD && kp_tracked[fd]; }
@@ -82,7 +112,10 @@ static void kp_die(void) {
 }
 
 static int kp_open_common(const char* name, const char* path, int flags, mode_t mode, int dirfd, int at) {
-    int counted = kp_under(path) && ((flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) || (flags & O_DIRECTORY));
+    char full[8192];
+    const char* resolved = at ? kp_resolve(dirfd, path, full, sizeof full) : path;
+    int under = kp_under(resolved);
+    int counted = under && ((flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) || (flags & O_DIRECTORY));
     if (counted && kp_point()) kp_die();
     int fd;
     if (at) {
@@ -93,6 +126,8 @@ static int kp_open_common(const char* name, const char* path, int flags, mode_t 
         fd = real(path, flags, mode);
     }
     if (counted && fd >= 0 && fd < KP_MAX_FD) kp_tracked[fd] = 1;
+    if (fd >= 0 && fd < KP_MAX_FD)
+        kp_faulty[fd] = under && kp_read_fault[0] && strcmp(kp_base(resolved), kp_read_fault) == 0;
     return fd;
 }
 
@@ -132,6 +167,16 @@ ssize_t write(int fd, const void* buffer, size_t size) {
     return real_write(fd, buffer, size);
 }
 
+ssize_t read(int fd, void* buffer, size_t size) {
+    static ssize_t (*real)(int, void*, size_t);
+    if (!real) real = (ssize_t(*)(int, void*, size_t))dlsym(RTLD_NEXT, "read");
+    if (fd >= 0 && fd < KP_MAX_FD && kp_faulty[fd]) {
+        errno = EIO;
+        return -1;
+    }
+    return real(fd, buffer, size);
+}
+
 int fsync(int fd) {
     static int (*real)(int);
     if (!real) real = (int (*)(int))dlsym(RTLD_NEXT, "fsync");
@@ -149,6 +194,7 @@ int fdatasync(int fd) {
 int close(int fd) {
     static int (*real)(int);
     if (!real) real = (int (*)(int))dlsym(RTLD_NEXT, "close");
+    if (fd >= 0 && fd < KP_MAX_FD) kp_faulty[fd] = 0;
     if (kp_is_tracked(fd)) {
         kp_tracked[fd] = 0;
         if (kp_point()) kp_die();
@@ -175,4 +221,47 @@ int unlink(const char* path) {
     if (!real) real = (int (*)(const char*))dlsym(RTLD_NEXT, "unlink");
     if (kp_under(path) && kp_point()) kp_die();
     return real(path);
+}
+
+int renameat(int fromfd, const char* from, int tofd, const char* to) {
+    static int (*real)(int, const char*, int, const char*);
+    if (!real) real = (int (*)(int, const char*, int, const char*))dlsym(RTLD_NEXT, "renameat");
+    char a[8192], b[8192];
+    if ((kp_under(kp_resolve(fromfd, from, a, sizeof a)) || kp_under(kp_resolve(tofd, to, b, sizeof b))) && kp_point())
+        kp_die();
+    return real(fromfd, from, tofd, to);
+}
+
+int renameat2(int fromfd, const char* from, int tofd, const char* to, unsigned int flags) {
+    static int (*real)(int, const char*, int, const char*, unsigned int);
+    if (!real) real = (int (*)(int, const char*, int, const char*, unsigned int))dlsym(RTLD_NEXT, "renameat2");
+    char a[8192], b[8192];
+    if ((kp_under(kp_resolve(fromfd, from, a, sizeof a)) || kp_under(kp_resolve(tofd, to, b, sizeof b))) && kp_point())
+        kp_die();
+    return real(fromfd, from, tofd, to, flags);
+}
+
+int linkat(int fromfd, const char* from, int tofd, const char* to, int flags) {
+    static int (*real)(int, const char*, int, const char*, int);
+    if (!real) real = (int (*)(int, const char*, int, const char*, int))dlsym(RTLD_NEXT, "linkat");
+    char a[8192], b[8192];
+    if ((kp_under(kp_resolve(fromfd, from, a, sizeof a)) || kp_under(kp_resolve(tofd, to, b, sizeof b))) && kp_point())
+        kp_die();
+    return real(fromfd, from, tofd, to, flags);
+}
+
+int unlinkat(int dirfd, const char* path, int flags) {
+    static int (*real)(int, const char*, int);
+    if (!real) real = (int (*)(int, const char*, int))dlsym(RTLD_NEXT, "unlinkat");
+    char full[8192];
+    if (kp_under(kp_resolve(dirfd, path, full, sizeof full)) && kp_point()) kp_die();
+    return real(dirfd, path, flags);
+}
+
+/* The data directory's lock: taken once at start, so a kill just before it is a start-up kill. */
+int flock(int fd, int operation) {
+    static int (*real)(int, int);
+    if (!real) real = (int (*)(int, int))dlsym(RTLD_NEXT, "flock");
+    if (kp_is_tracked(fd) && kp_point()) kp_die();
+    return real(fd, operation);
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/core/Types.h"
 
 namespace qe {
@@ -65,13 +66,9 @@ struct GAFAnimationData {
     const GAFSequence* findSequence(std::string_view name) const;
 };
 
-struct GAFParseResult {
-    std::shared_ptr<const GAFAnimationData> data;  // null when the text is not a valid file
-    std::string error;                             // where and why, when it is not
-    explicit operator bool() const { return data != nullptr; }
-};
-
+// The animation, or where and why the text is not a valid file; `file` names it in a failure.
 // Never throws; every value is checked for type and range.
-GAFParseResult parseGAFText(std::string_view text);
+using GAFParseResult = Result<std::shared_ptr<const GAFAnimationData>>;
+GAFParseResult parseGAFText(std::string_view text, std::string_view file = {});
 
 }  // namespace qe

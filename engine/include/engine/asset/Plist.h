@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/core/Types.h"
 
 namespace qe {
@@ -57,14 +58,10 @@ private:
         value_;
 };
 
-struct PlistResult {
-    std::optional<PlistValue> value;  // the root object when parsing succeeded
-    std::string error;                // why it did not (empty on success)
-    explicit operator bool() const { return value.has_value(); }
-};
-
-// Parses XML plist text. Never throws; malformed text gives an error that says where.
-PlistResult parsePlist(std::string_view xml);
+// The root object of XML plist text, or where and why the text is malformed; `file` names it in
+// a failure. Never throws.
+using PlistResult = Result<PlistValue>;
+PlistResult parsePlist(std::string_view xml, std::string_view file = {});
 
 // The "{x,y}", "{w,h}" and "{{x,y},{w,h}}" strings of atlases. Null when malformed.
 std::optional<Vec2> parsePlistPoint(std::string_view text);

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/core/Types.h"
 #include "engine/scene/Label.h"
 #include "engine/ui/Layout.h"
@@ -55,6 +56,12 @@ struct LayoutTextData {
     std::optional<Size> areaSize;  // wrap width and box height (0 = follows the text)
     std::optional<TextHAlignment> hAlign;
     std::optional<TextVAlignment> vAlign;
+    // A rim round the glyphs (colour and width) and a moved copy under the text (colour and
+    // offset), for texts that must read on busy pictures.
+    std::optional<Color4B> outlineColor;
+    std::optional<float> outlineSize;
+    std::optional<Color4B> shadowColor;
+    std::optional<Vec2> shadowOffset;
 };
 
 struct LayoutNodeData {
@@ -205,13 +212,10 @@ struct LayoutFile {
     TimelineData timeline;
 };
 
-// Parses the text of a layout file. On failure the result holds no file and `error` says where
-// and what ("root/panel: \"position\" must be [x, y]").
-struct LayoutParseResult {
-    std::shared_ptr<const LayoutFile> file;
-    std::string error;
-};
-LayoutParseResult parseLayoutFile(std::string_view text);
+// Parses the text of a layout file; `file` names it in a failure. A failure says where and what
+// (position "root/panel", message "\"position\" must be [x, y]").
+using LayoutParseResult = Result<std::shared_ptr<const LayoutFile>>;
+LayoutParseResult parseLayoutFile(std::string_view text, std::string_view file = {});
 
 // Limits that keep a hostile or broken file from exhausting the stack or the memory.
 inline constexpr int kLayoutMaxDepth = 64;         // nesting of nodes

@@ -19,10 +19,11 @@
 // is the emitter. Values out of sensible ranges are clamped; a value that is not a number where a
 // number belongs, or a non-finite one, makes the file malformed.
 
-#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/asset/Plist.h"
+#include "engine/core/Result.h"
 #include "engine/core/Types.h"
 #include "engine/render/Renderer.h"
 
@@ -77,8 +78,9 @@ struct ParticleConfig {
     std::string textureFileName;
     bool hasEmbeddedTexture = false;  // textureImageData present
 
-    // Null, with the reason in `error`, when `root` is not a usable particle dictionary.
-    static std::optional<ParticleConfig> fromPlist(const PlistValue& root, std::string& error);
+    // The settings of a particle file's root dictionary, or where and why it is not usable;
+    // `file` names it in a failure.
+    static Result<ParticleConfig> fromPlist(const PlistValue& root, std::string_view file = {});
 };
 
 }  // namespace qe

@@ -65,6 +65,17 @@ public:
     // Whether the font file was found (false: sizes are estimates).
     bool isFontResolved() const { return !fontPath_.empty(); }
 
+    // A rim of `width` design points round the glyphs in `color`, drawn under the text (a width of
+    // 0 removes it). It fades and tints with the label.
+    void enableOutline(const Color4B& color, float width);
+    float getOutlineWidth() const { return outlineWidth_; }
+    const Color4B& getOutlineColor() const { return outlineColor_; }
+    // A copy of the text in `color` under it, moved by `offset` design points (y up); an offset of
+    // (0, 0) removes it.
+    void enableShadow(const Color4B& color, const Vec2& offset);
+    const Vec2& getShadowOffset() const { return shadowOffset_; }
+    const Color4B& getShadowColor() const { return shadowColor_; }
+
     TextRenderInfo getRenderInfo() const;
 
     // Width and height of one line of text (no wrapping) in a font file at a size, the way a label
@@ -91,6 +102,10 @@ private:
     std::vector<std::string> lines_;
     std::vector<float> lineWidths_;
     float lineHeight_ = 0;
+    Color4B outlineColor_{0, 0, 0, 255};
+    float outlineWidth_ = 0;
+    Color4B shadowColor_{0, 0, 0, 255};
+    Vec2 shadowOffset_;
 };
 
 }  // namespace qe

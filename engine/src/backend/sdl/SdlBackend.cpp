@@ -11,6 +11,7 @@
 #include "engine/backend/sdl/SdlAudioBackend.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/render/TextRasterizer.h"
 
 namespace qe::sdl {
@@ -51,15 +52,6 @@ KeyCode keyCodeFor(SDL_Keycode key) {
         default:
             return KeyCode::None;
     }
-}
-
-// Length in bytes of the UTF-8 character that starts with `lead`.
-std::size_t utf8Length(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead >> 5) == 0x6) return 2;
-    if ((lead >> 4) == 0xE) return 3;
-    if ((lead >> 3) == 0x1E) return 4;
-    return 1;
 }
 
 }  // namespace
@@ -379,12 +371,7 @@ void SdlBackend::handle(const SDL_Event& event) {
         case SDL_TEXTINPUT: {
             // One character at a time, as a phone's keyboard sends them, so that the text field can
             // filter and count each.
-            const std::string_view text(event.text.text);
-            for (std::size_t i = 0; i < text.size();) {
-                const std::size_t n = std::min(utf8Length(static_cast<unsigned char>(text[i])), text.size() - i);
-                input_.typeText(text.substr(i, n));
-                i += n;
-            }
+            for (std::string_view character : utf8::characters(event.text.text)) input_.typeText(character);
             break;
         }
         default:

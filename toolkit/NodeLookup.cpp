@@ -1,10 +1,10 @@
-#include "dialogs/LayoutLookup.h"
+#include "toolkit/NodeLookup.h"
 
 #include <string>
 
 #include "engine/core/Log.h"
 
-namespace dialogs {
+namespace toolkit {
 
 qe::Node* findDescendant(const qe::Node* root, std::string_view name) {
     if (!root) return nullptr;
@@ -24,4 +24,4 @@ void logMissingNode(std::string_view file, std::string_view name, const qe::Node
         qe::logWarning("layout \"%s\": no node \"%s\"; the screen goes on without it", f.c_str(), n.c_str());
 }
 
-}  // namespace dialogs
+}  // namespace toolkit

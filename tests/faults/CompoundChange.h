@@ -1,0 +1,170 @@
+#pragma once
+
+// Kills a real game process at every file operation of a compound change of saved state (a
+// purchase, a claim, a feeding, a game result) and checks that what the next process reads is
+// exactly the state before the change or exactly the state after it, never a mix.
+//
+// A change is given as two simulator scripts: `setup` brings a fresh data directory to the state
+// before (run to its end once), `change` is run from a copy of that state and makes the change.
+// The keys in `together` are those the change writes as one; after every kill they must all read
+// as before or all read as after. Every other key must read as before or after too (values the
+// launch itself brings up to date in between, such as the needs, are listed in `drifting` and
+// only checked to decipher).
+//
+//     CompoundChange purchase{"buy food 3", "launch\n...\n", "launch\npress ...\n", kDay,
+//                             {"kSoXu", "kFood3"}};
+//     CompoundKillReport r = killThroughout(purchase, root);
+//     EXPECT_TRUE(r.ok()) << r.text();
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "faults/SimProcess.h"
+
+namespace faults {
+
+struct CompoundChange {
+    std::string name;
+    std::string setup;
+    std::string change;
+    std::string time = "2026-06-01 09:00:00";
+    std::set<std::string> together;
+    std::set<std::string> drifting;
+    std::string seed = "7";
+};
+
+struct CompoundKillReport {
+    long operations = 0;  // file operations of an uninterrupted change run
+    int kills = 0;
+    int leftBefore = 0;  // kills after which the group read as before
+    int leftAfter = 0;   // ... as after
+    std::vector<std::string> problems;
+    bool ok() const { return problems.empty() && kills > 0 && leftBefore > 0 && leftAfter > 0; }
+    std::string text() const {
+        std::string all = std::to_string(kills) + " kills of " + std::to_string(operations) +
+                          " operations: " + std::to_string(leftBefore) + " left the state before, " +
+                          std::to_string(leftAfter) + " the state after\n";
+        for (const std::string& p : problems) all += "  " + p + "\n";
+        return all;
+    }
+};
+
+inline Spawn simSpawn(const fs::path& data, const fs::path& script, const CompoundChange& change, const fs::path& log) {
+    Spawn s;
+    s.args = {"--data", data.string(), "--time", change.time, "--seed", change.seed, script.string()};
+    s.output = log;
+    return s;
+}
+
+// The kill point preloaded into a spawn: count operations into `countFile`, or die at `at`.
+inline void withKillPoint(Spawn& s, const fs::path& data, long at, const fs::path& countFile) {
+    s.env.emplace_back("LD_PRELOAD", QUILLO_KILLPOINT_LIB);
+    s.env.emplace_back("QUILLO_KILLPOINT_DIR", fs::absolute(data).string());
+    if (at > 0) s.env.emplace_back("QUILLO_KILLPOINT_AT", std::to_string(at));
+    if (!countFile.empty()) s.env.emplace_back("QUILLO_KILLPOINT_COUNT", countFile.string());
+    // The sanitizer runtime wants to be first among the libraries; the kill point is harmless
+    // before it.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    s.env.emplace_back("ASAN_OPTIONS",
+                       std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "verify_asan_link_order=0");
+}
+
+// Runs the whole check in `root` (made and filled; left for inspection when a problem is found).
+// `stride` > 1 kills at every stride-th operation only (sanitizer builds).
+inline CompoundKillReport killThroughout(const CompoundChange& change, const fs::path& root, int stride = 1) {
+    CompoundKillReport report;
+    auto problem = [&](std::string p) {
+        if (report.problems.size() < 12) report.problems.push_back(std::move(p));
+    };
+    fs::remove_all(root);
+    fs::create_directories(root);
+    const fs::path log = root / "sim.log";
+    const fs::path setupScript = root / "setup.sim", changeScript = root / "change.sim";
+    std::ofstream(setupScript) << change.setup;
+    std::ofstream(changeScript) << change.change;
+
+    // The state before, and the state after an uninterrupted change.
+    const fs::path setup = root / "before";
+    SimRun ran = runSim(simSpawn(setup, setupScript, change, log));
+    if (!ran.exited || ran.status != 0) {
+        problem("the set-up script did not run to its end:\n" + readFile(log));
+        return report;
+    }
+    const Plain before = readStore(setup);
+    const fs::path reference = root / "after";
+    fs::copy(setup, reference, fs::copy_options::recursive);
+    ran = runSim(simSpawn(reference, changeScript, change, log));
+    if (!ran.exited || ran.status != 0) {
+        problem("the change script did not run to its end:\n" + readFile(log));
+        return report;
+    }
+    const Plain after = readStore(reference);
+    auto value = [](const Plain& p, const std::string& key) -> std::optional<std::string> {
+        auto it = p.find(key);
+        if (it == p.end()) return std::nullopt;
+        return it->second ? *it->second : std::string("(undecipherable)");
+    };
+    bool changes = false;
+    for (const std::string& key : change.together) changes = changes || value(before, key) != value(after, key);
+    if (!changes) {
+        problem("the change script changes none of the keys that change together");
+        return report;
+    }
+
+    // How many file operations the change makes; then a kill at each.
+    const fs::path probe = root / "probe", countFile = root / "count";
+    fs::copy(setup, probe, fs::copy_options::recursive);
+    Spawn counting = simSpawn(probe, changeScript, change, log);
+    withKillPoint(counting, probe, 0, countFile);
+    ran = runSim(counting);
+    report.operations = std::atol(readFile(countFile).c_str());
+    if (!ran.exited || ran.status != 0 || report.operations == 0) {
+        problem("the counting run failed or made no file operation");
+        return report;
+    }
+    for (long at = 1; at <= report.operations; at += stride) {
+        const fs::path data = root / ("kill-" + std::to_string(at));
+        fs::copy(setup, data, fs::copy_options::recursive);
+        Spawn killed = simSpawn(data, changeScript, change, log);
+        withKillPoint(killed, data, at, {});
+        if (!runSim(killed).killed) {
+            problem("operation " + std::to_string(at) + ": the process was not killed");
+            continue;
+        }
+        ++report.kills;
+        const Plain now = readStore(data);
+        const std::string where =
+            change.name + ", killed at operation " + std::to_string(at) + " of " + std::to_string(report.operations);
+        bool asBefore = true, asAfter = true;
+        std::string group;
+        for (const std::string& key : change.together) {
+            const auto n = value(now, key);
+            asBefore = asBefore && n == value(before, key);
+            asAfter = asAfter && n == value(after, key);
+            group += " " + key + "=" + show(n);
+        }
+        if (asBefore) ++report.leftBefore;
+        if (asAfter && !asBefore) ++report.leftAfter;
+        if (!asBefore && !asAfter) problem(where + ": a mix of before and after:" + group);
+        std::set<std::string> keys;
+        for (const Plain* p : {&now, &before, &after})
+            for (const auto& entry : *p) keys.insert(entry.first);
+        for (const std::string& key : keys) {
+            const auto n = value(now, key);
+            if (n == std::optional<std::string>("(undecipherable)"))
+                problem(where + ": \"" + key + "\" does not decipher");
+            if (change.together.count(key) || change.drifting.count(key)) continue;
+            if (n != value(before, key) && n != value(after, key))
+                problem(where + ": \"" + key + "\" reads " + show(n) + ", neither " + show(value(before, key)) +
+                        " nor " + show(value(after, key)));
+        }
+        fs::remove_all(data);
+    }
+    if (report.problems.empty()) fs::remove_all(root);
+    return report;
+}
+
+}  // namespace faults

@@ -1,0 +1,38 @@
+// Compound changes of saved state killed at every file operation: the next launch finds all of the
+// change or none of it.
+
+#include <gtest/gtest.h>
+
+#include "faults/CompoundChange.h"
+
+namespace {
+
+using namespace faults;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kStride = 2;
+#else
+constexpr int kStride = 1;
+#endif
+
+fs::path rootFor(const char* name) {
+    return fs::temp_directory_path() / ("quillo-compound-" + std::to_string(::getpid()) + "-" + name);
+}
+
+// The phone reports a rewarded video watched to its end: the first event becomes ready to claim
+// and the video's time is stored, three writes that belong together.
+TEST(CompoundChangeKill, AWatchedVideoIsStoredWholeOrNotAtAll) {
+    CompoundChange video;
+    video.name = "video watched";
+    video.setup = "launch\nwait 1\n";
+    video.change = "launch\nwait 1\nhost onAdsWatchedBridge\nwait 1\n";
+    video.together = {"kEventCell1", "kEventDone1", "kDateXemQC"};
+    // The needs are brought up to date (and stored) whenever the rooms read them.
+    video.drifting = {"kPerSleep",  "kPerBan",  "kPerBuon",  "kPerVesinh",  "kPerNo",
+                      "kDateSleep", "kDateBan", "kDateBuon", "kDateVesinh", "kDateNo"};
+    const CompoundKillReport report = killThroughout(video, rootFor("video"), kStride);
+    std::printf("%s: %s", video.name.c_str(), report.text().c_str());
+    EXPECT_TRUE(report.ok()) << report.text();
+}
+
+}  // namespace
