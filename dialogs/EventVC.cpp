@@ -3,9 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/SceneCatalogue.h"
 #include "dialogs/Alert.h"
-#include "dialogs/LayoutLookup.h"
 #include "dialogs/ShareVC.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/InstantActions.h"
@@ -17,12 +15,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "host/VideoQCHelper.h"
-#include "rooms/RoomBase.h"
 #include "state/DataManager.h"
 #include "state/GameKeys.h"
 #include "state/KyLib.h"
 #include "state/KySoundManager.h"
 #include "state/PayManager.h"
+#include "toolkit/NodeLookup.h"
+#include "toolkit/RoomInterface.h"
+#include "toolkit/Screens.h"
 
 namespace {
 
@@ -42,16 +42,6 @@ void setShown(qe::Node* n, bool shown) {
     if (n) n->setVisible(shown);
 }
 
-// The room below the dialog shows the new balance.
-void refreshRoomCoins(const qe::Node* dialog) {
-    for (qe::Node* n = dialog ? dialog->getParent() : nullptr; n; n = n->getParent()) {
-        if (auto* room = dynamic_cast<RoomBase*>(n)) {
-            room->setCoinLB();
-            return;
-        }
-    }
-}
-
 }  // namespace
 
 EventVC::EventVC() : DialogVC(kDefinition) {}
@@ -60,13 +50,13 @@ EventVC* EventVC::create() { return catalogue::create<EventVC>(); }
 
 void EventVC::lookUpNodes() {
     const std::string_view file = kLayoutFile;
-    bg_ = dialogs::lookUp<qe::Node>(this, "BG", file, dialogs::Search::Direct);
-    panel_ = dialogs::lookUp<qe::Node>(this, "Panel", file, dialogs::Search::Direct);
+    bg_ = toolkit::lookUp<qe::Node>(this, "BG", file, toolkit::Search::Direct);
+    panel_ = toolkit::lookUp<qe::Node>(this, "Panel", file, toolkit::Search::Direct);
     for (int i = 1; i <= kCells; ++i)
-        cells_[static_cast<std::size_t>(i - 1)] = dialogs::lookUp<qe::Node>(bg_, keys::numbered("cell", i), file);
-    btVideo_ = dialogs::lookUp<qe::Node>(cells_[0], "btVideo", file);
-    btShare_ = dialogs::lookUp<qe::Node>(cells_[3], "btShare", file);
-    name4_ = dialogs::lookUp<qe::ui::Text>(cells_[3], "name4", file);
+        cells_[static_cast<std::size_t>(i - 1)] = toolkit::lookUp<qe::Node>(bg_, keys::numbered("cell", i), file);
+    btVideo_ = toolkit::lookUp<qe::Node>(cells_[0], "btVideo", file);
+    btShare_ = toolkit::lookUp<qe::Node>(cells_[3], "btShare", file);
+    name4_ = toolkit::lookUp<qe::ui::Text>(cells_[3], "name4", file);
 }
 
 qe::ui::Widget::ClickCallback EventVC::handlerFor(std::string_view name) {
@@ -174,9 +164,13 @@ void EventVC::onClaim(qe::Ref* sender) {
     KySoundManager::getInstance()->playEffect("eff_event.mp3");
     b->setEnabled(false);
     b->setColor(kUnavailable);
-    data().setBoolWithKey(keys::numbered(keys::kEventCell, cell), true);
-    PayManager::getInstance()->congXu(rewards_[static_cast<std::size_t>(cell - 1)]);
-    refreshRoomCoins(this);
+    {
+        DataManager::Transaction claim = data().beginTransaction();
+        data().setBoolWithKey(keys::numbered(keys::kEventCell, cell), true);
+        PayManager::getInstance()->congXu(rewards_[static_cast<std::size_t>(cell - 1)]);
+    }
+    // The room below shows the new balance at once; reloading it would release this dialog.
+    if (toolkit::RoomInterface* room = toolkit::roomBelow(this)) room->setCoinLB();
     if (cell == 1) {
         addSparkle(cells_[0], b->getPosition());
         updateButton();
@@ -207,7 +201,7 @@ void EventVC::goVideoQC(qe::Ref*) {
 
 void EventVC::showAlertWhenNoVideo(float) {
     if (noVideoAlert_) return;
-    auto* alert = dynamic_cast<Alert*>(SceneCatalogue::createNode(Alert::kLayoutFile));
+    auto* alert = dynamic_cast<Alert*>(toolkit::createNode(Alert::kLayoutFile));
     if (!alert) return;
     noVideoAlert_ = true;
     alert->setContent("No videos available at the moment.\nPlease try again later!", "Ok", "Close");
@@ -222,7 +216,7 @@ void EventVC::goShare(qe::Ref*) {
     for (qe::Node* child : getChildren())
         if (dynamic_cast<ShareVC*>(child)) return;
     playButtonSound();
-    if (qe::Node* share = SceneCatalogue::createNode(ShareVC::kLayoutFile)) addChild(share, ShareVC::kZOrder);
+    if (qe::Node* share = toolkit::createNode(ShareVC::kLayoutFile)) addChild(share, ShareVC::kZOrder);
 }
 
 void EventVC::goClose(qe::Ref*) {

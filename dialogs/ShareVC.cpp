@@ -1,9 +1,9 @@
 #include "dialogs/ShareVC.h"
 
-#include "app/SceneCatalogue.h"
-#include "dialogs/LayoutLookup.h"
-#include "dialogs/ShareManagerHelper.h"
+#include "host/ShareManagerHelper.h"
 #include "state/KyLib.h"
+#include "toolkit/NodeLookup.h"
+#include "toolkit/Screens.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ ShareVC::ShareVC() : DialogVC(kDefinition) {}
 
 ShareVC* ShareVC::create() { return catalogue::create<ShareVC>(); }
 
-void ShareVC::lookUpNodes() { bg_ = dialogs::lookUp<qe::Node>(this, "BG", kLayoutFile, dialogs::Search::Direct); }
+void ShareVC::lookUpNodes() { bg_ = toolkit::lookUp<qe::Node>(this, "BG", kLayoutFile, toolkit::Search::Direct); }
 
 qe::ui::Widget::ClickCallback ShareVC::handlerFor(std::string_view name) {
     static constexpr std::array<HandlerEntry<ShareVC>, 2> kHandlers{{

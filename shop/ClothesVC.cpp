@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <sstream>
 
-#include "app/SceneCatalogue.h"
 #include "dialogs/Alert.h"
-#include "dialogs/LayoutLookup.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "host/GAHelper.h"
 #include "shop/ClothesVC_Pet.h"
-#include "shop/SaveTogether.h"
 #include "shop/ShopCatalogue.h"
 #include "shop/StoreVC.h"
 #include "state/DataManager.h"
@@ -20,12 +17,14 @@
 #include "state/KyLib.h"
 #include "state/KySoundManager.h"
 #include "state/PayManager.h"
+#include "toolkit/ButtonSound.h"
+#include "toolkit/NodeLookup.h"
+#include "toolkit/Screens.h"
 
 namespace {
 
 using shop::Category;
 
-void playButtonSound() { KySoundManager::getInstance()->playEffect("fx_button.mp3"); }
 DataManager& data() { return *DataManager::getInstance(); }
 
 // The category buttons' pictures: "1" closed, "2" open.
@@ -55,18 +54,18 @@ ClothesVC* ClothesVC::create() { return catalogue::create<ClothesVC>(); }
 
 void ClothesVC::didLoadFromCSB() {
     const std::string_view file = kLayoutFile;
-    nameLb_ = dialogs::lookUp<qe::ui::Text>(this, "name_lb", file);
-    coinLb_ = dialogs::lookUp<qe::ui::Text>(this, "coin_lb", file);
-    quillo_ = dialogs::lookUp<ClothesVC_Pet>(this, "quillo", file);
-    btAo_ = dialogs::lookUp<qe::ui::Button>(this, "bt_Ao", file);
-    btGiay_ = dialogs::lookUp<qe::ui::Button>(this, "bt_Giay", file);
-    btKinh_ = dialogs::lookUp<qe::ui::Button>(this, "bt_Kinh", file);
-    btOn_ = dialogs::lookUp<qe::Node>(this, "btOn", file);
-    btOff_ = dialogs::lookUp<qe::Node>(this, "btOff", file);
-    lock_ = dialogs::lookUp<qe::Node>(this, "lock", file);
-    lbLock_ = dialogs::lookUp<qe::ui::Text>(lock_, "lb_lock", file);
-    bonus_ = dialogs::lookUp<qe::Node>(this, "bonus", file);
-    lbBonus_ = dialogs::lookUp<qe::ui::Text>(bonus_, "lb_bonus", file);
+    nameLb_ = toolkit::lookUp<qe::ui::Text>(this, "name_lb", file);
+    coinLb_ = toolkit::lookUp<qe::ui::Text>(this, "coin_lb", file);
+    quillo_ = toolkit::lookUp<ClothesVC_Pet>(this, "quillo", file);
+    btAo_ = toolkit::lookUp<qe::ui::Button>(this, "bt_Ao", file);
+    btGiay_ = toolkit::lookUp<qe::ui::Button>(this, "bt_Giay", file);
+    btKinh_ = toolkit::lookUp<qe::ui::Button>(this, "bt_Kinh", file);
+    btOn_ = toolkit::lookUp<qe::Node>(this, "btOn", file);
+    btOff_ = toolkit::lookUp<qe::Node>(this, "btOff", file);
+    lock_ = toolkit::lookUp<qe::Node>(this, "lock", file);
+    lbLock_ = toolkit::lookUp<qe::ui::Text>(lock_, "lb_lock", file);
+    bonus_ = toolkit::lookUp<qe::Node>(this, "bonus", file);
+    lbBonus_ = toolkit::lookUp<qe::ui::Text>(bonus_, "lb_bonus", file);
     GAHelper::report("Clothes View", "", "");
 }
 
@@ -90,7 +89,7 @@ qe::ui::Widget::ClickCallback ClothesVC::onLocateClickCallback(const std::string
     return {};
 }
 
-qe::Node* ClothesVC::node(std::string_view name) const { return dialogs::findDescendant(this, name); }
+qe::Node* ClothesVC::node(std::string_view name) const { return toolkit::findDescendant(this, name); }
 
 void ClothesVC::onEnter() {
     qe::ui::Layout::onEnter();
@@ -242,7 +241,7 @@ void ClothesVC::showWorn(int category) {
 }
 
 void ClothesVC::toggleCategory(int category) {
-    playButtonSound();
+    toolkit::playButtonSound();
     const std::size_t i = static_cast<std::size_t>(category - 1);
     if (trayOpen_[i]) {
         trayOpen_[i] = false;
@@ -266,14 +265,14 @@ void ClothesVC::onGiay(qe::Ref*) { toggleCategory(2); }
 void ClothesVC::onKinh(qe::Ref*) { toggleCategory(3); }
 
 void ClothesVC::onNext(qe::Ref*) {
-    playButtonSound();
+    toolkit::playButtonSound();
     std::vector<int>& c = carousels_[static_cast<std::size_t>(category_ - 1)];
     if (!c.empty()) std::rotate(c.begin(), c.begin() + 1, c.end());
     setStringLabel();
 }
 
 void ClothesVC::onBack(qe::Ref*) {
-    playButtonSound();
+    toolkit::playButtonSound();
     std::vector<int>& c = carousels_[static_cast<std::size_t>(category_ - 1)];
     if (!c.empty()) std::rotate(c.rbegin(), c.rbegin() + 1, c.rend());
     setStringLabel();
@@ -296,12 +295,12 @@ void ClothesVC::onOffClothes(qe::Ref* sender) {
 }
 
 void ClothesVC::onBuy(qe::Ref*) {
-    playButtonSound();
+    toolkit::playButtonSound();
     if (!StoreVC::isMoveDone) return;
     if (data().getBoolWithKey(getKeyBought())) return;
     const shop::GarmentDef& g = shop::garment(static_cast<Category>(category_), getIndexOfClothes());
     if (data().getIntergerWithKey(keys::kLevelPet) < g.unlockLevel) return;  // its buy button is hidden
-    auto* alert = dynamic_cast<Alert*>(SceneCatalogue::createNode(Alert::kLayoutFile));
+    auto* alert = dynamic_cast<Alert*>(toolkit::createNode(Alert::kLayoutFile));
     if (!alert) return;
     if (PayManager::getInstance()->getXu() < g.price) {
         alert->setContent("You don't have enough coins", "Yes", "Close");
@@ -330,13 +329,14 @@ void ClothesVC::onAlertOK(qe::Ref* alert) {
     }
     setShown(btOff_, true);
     setShown(btOn_, false);
-    shop::saveTogether([&] {
+    {
+        DataManager::Transaction purchase = data().beginTransaction();
         data().setBoolWithKey(getKeyBought(), true);
         data().setIntergerWithKey(getKeyNumChoose(), n);
         wallet->congXu(-g.price);
         const float speed = static_cast<float>(data().getFloatWithKey(keys::kSpeed)) + g.bonus;
         data().setFLoatWithKey(keys::kSpeed, speed);
-    });
+    }
     if (StoreVC* store = shop::storeOf(this)) store->setLabelCoin();
     KySoundManager::getInstance()->playEffect("eff_buy.mp3");
 }

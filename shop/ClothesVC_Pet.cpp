@@ -1,10 +1,10 @@
 #include "shop/ClothesVC_Pet.h"
 
-#include "app/SceneCatalogue.h"
-#include "dialogs/LayoutLookup.h"
 #include "engine/layout/CSLoader.h"
 #include "engine/scene/Director.h"
 #include "shop/ShopCatalogue.h"
+#include "toolkit/NodeLookup.h"
+#include "toolkit/Screens.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ qe::Node* ClothesVC_Pet::body() const {
 
 qe::Node* ClothesVC_Pet::part(std::string_view name) const {
     qe::Node* b = body();
-    return b ? dialogs::findDescendant(b, name) : nullptr;
+    return b ? toolkit::findDescendant(b, name) : nullptr;
 }
 
 void ClothesVC_Pet::showAo(int n) { showOnly(body(), kDressTag, n); }

@@ -146,8 +146,8 @@ Samples stickFall() {  // wood on stone
 Samples runLoop() {  // quick footsteps
     Samples out = silence(0.3);
     for (int i = 0; i < 2; ++i)
-        out = mix(out, decay(gain(lowPass(noise(0.05, 11u + static_cast<std::uint32_t>(i)), 0.3), 0.6), 0.015),
-                  0.15 * i);
+        out =
+            mix(out, decay(gain(lowPass(noise(0.05, 11u + static_cast<std::uint32_t>(i)), 0.3), 0.6), 0.015), 0.15 * i);
     out.resize(sampleCount(0.3));
     return out;
 }
@@ -159,7 +159,9 @@ Samples perfect() {
     return out;
 }
 Samples point() { return gain(pluck(note(14), 0.25, Wave::Sine, 0.08), 0.6); }
-Samples flip() { return envelope(mix(gain(lowPass(noise(0.18, 3), 0.4), 0.6), gain(sweep(500, 1100, 0.18), 0.2)), 0.02, 0.08); }
+Samples flip() {
+    return envelope(mix(gain(lowPass(noise(0.18, 3), 0.4), 0.6), gain(sweep(500, 1100, 0.18), 0.2)), 0.02, 0.08);
+}
 Samples bonus() {
     Samples out;
     const std::array<int, 4> steps = {15, 19, 22, 27};
@@ -218,7 +220,8 @@ const Registrar stickHero([](Registry& r) {
     r.sound("StickyResource", "fx_bonusX.mp3", bonus);
     r.sound("StickyResource", "fx_fallX.mp3", fallDown);
     r.sound("StickyResource", "bg_01.mp3", [] {
-        return tune({3, 7, 10, 12, 10, 7, 5, 7, 3, 7, 10, 15, 14, 12, 10, 7}, {-21, -16, -18, -14}, 0.32, Wave::Triangle);
+        return tune({3, 7, 10, 12, 10, 7, 5, 7, 3, 7, 10, 15, 14, 12, 10, 7}, {-21, -16, -18, -14}, 0.32,
+                    Wave::Triangle);
     });
     r.sound("StickyResource", "bg_03.mp3", [] {
         return tune({0, -99, 3, 5, 7, -99, 5, 3, 0, -99, 3, 7, 10, 7, 5, 3}, {-24, -19, -21, -17}, 0.42, Wave::Sine);

@@ -1,12 +1,12 @@
 #include "minigames/stickhero/StickHero.h"
 
-#include "app/SceneCatalogue.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/EaseActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/TransformActions.h"
 #include "engine/layout/ActionTimeline.h"
 #include "engine/layout/CSLoader.h"
+#include "toolkit/Screens.h"
 
 namespace {
 
@@ -52,11 +52,10 @@ void StickHero::kick() {
 void StickHero::fall(std::function<void()> then) {
     stay();
     state_ = kFalling;
-    runAction(qe::Sequence::create(
-        qe::EaseIn::create(qe::MoveTo::create(kFallSeconds, {getPositionX(), kFallY}), 2.0f),
-        qe::CallFunc::create([then = std::move(then)] {
-            if (then) then();
-        })));
+    runAction(qe::Sequence::create(qe::EaseIn::create(qe::MoveTo::create(kFallSeconds, {getPositionX(), kFallY}), 2.0f),
+                                   qe::CallFunc::create([then = std::move(then)] {
+                                       if (then) then();
+                                   })));
 }
 
 void StickHero::flip() {

@@ -28,10 +28,10 @@ public:
     const char* className() const override { return "StickHero"; }
     void didLoadFromCSB() override;
 
-    void stay();                          // 0, "anim_stay" looped
-    void prepare();                       // 1, "anim_prepare" looped
-    void run();                           // 2, "anim_run" looped at 1.5 times its speed
-    void kick();                          // 3, "anim_kick" once
+    void stay();                            // 0, "anim_stay" looped
+    void prepare();                         // 1, "anim_prepare" looped
+    void run();                             // 2, "anim_run" looped at 1.5 times its speed
+    void kick();                            // 3, "anim_kick" once
     void fall(std::function<void()> then);  // 4: standing pose, drops to y = -150 in 0.35 s
     // Upside down under the stick (state 5, 10 lower) or back on top of it (state 2, 10 higher).
     void flip();

@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/SceneCatalogue.h"
-#include "dialogs/LayoutLookup.h"
 #include "engine/action/ColorActions.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/EaseActions.h"
@@ -32,6 +30,8 @@
 #include "minigames/stickhero/StickHero.h"
 #include "state/DataManager.h"
 #include "state/KySoundManager.h"
+#include "toolkit/NodeLookup.h"
+#include "toolkit/Screens.h"
 
 namespace {
 
@@ -105,21 +105,21 @@ void StickHeroGame::didLoadFromCSB() {
     score_ = 0;
     coinCollected_ = false;
     const std::string_view file = kLayoutFile;
-    scoreLabel_ = dialogs::lookUp<qe::ui::Text>(this, "label_score", file);
-    bestLabel_ = dialogs::lookUp<qe::ui::Text>(this, "label_bestscore", file);
-    shurikenLabel_ = dialogs::lookUp<qe::ui::Text>(this, "label_shuriken", file);
+    scoreLabel_ = toolkit::lookUp<qe::ui::Text>(this, "label_score", file);
+    bestLabel_ = toolkit::lookUp<qe::ui::Text>(this, "label_bestscore", file);
+    shurikenLabel_ = toolkit::lookUp<qe::ui::Text>(this, "label_shuriken", file);
     if (scoreLabel_) {
         scoreLabel_->setString("0");
         scoreLabel_->setColor(qe::Color3B::BLACK);
     }
     if (bestLabel_)
-        bestLabel_->setString(std::to_string(
-            DataManager::getInstance()->getIntergerWithKey(minigames::bestScoreKey(kGameIndex))));
+        bestLabel_->setString(
+            std::to_string(DataManager::getInstance()->getIntergerWithKey(minigames::bestScoreKey(kGameIndex))));
 
     // 3.
     container_ = qe::Node::create();
     addChild(container_);
-    hero_ = dynamic_cast<StickHero*>(SceneCatalogue::createNode(StickHero::kLayoutFile));
+    hero_ = dynamic_cast<StickHero*>(toolkit::createNode(StickHero::kLayoutFile));
     if (!hero_) {
         // Without its ninja the game cannot be played; an empty hero keeps the rules working.
         qe::logWarning("stick hero: \"%s\" could not be built; the ninja is a stand-in",
@@ -173,6 +173,15 @@ void StickHeroGame::didLoadFromCSB() {
     touches_->onTouchEnded = [this](qe::Touch* t, qe::Event* e) { onTouchEnded(t, e); };
     touches_->onTouchCancelled = [this](qe::Touch* t, qe::Event* e) { onTouchEnded(t, e); };
     dispatcher.addEventListenerWithSceneGraphPriority(touches_, this);
+    // On a computer the space bar is a finger too: held to grow the stick, pressed to flip.
+    qe::EventListenerKeyboard* keys = qe::EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](qe::KeyCode code, qe::Event* e) {
+        if (code == qe::KeyCode::Space) onTouchBegan(nullptr, e);
+    };
+    keys->onKeyReleased = [this](qe::KeyCode code, qe::Event* e) {
+        if (code == qe::KeyCode::Space) onTouchEnded(nullptr, e);
+    };
+    dispatcher.addEventListenerWithSceneGraphPriority(keys, this);
     resume_ = qe::EventListenerCustom::create(std::string(minigames::kEventGameResume), [this](qe::EventCustom*) {
         for (qe::Node* child : container_->getChildren()) child->resume();
     });
@@ -268,20 +277,20 @@ void StickHeroGame::moveHero() {
         hero_->run();
         const float dx = rightEdge(target_) - (heroX + 20.0f);
         const float dy = target_->getContentSize().height - hero_->getPositionY();
-        hero_->runAction(qe::Sequence::create(qe::MoveBy::create(std::fabs(dx) / kRunSpeed, {dx, dy}),
-                                              qe::CallFunc::create([this] {
-                                                  stopEffects();
-                                                  playEffect("fx_pointX.mp3");
-                                                  if (hero_->getState() == StickHero::kUpsideDown) {
-                                                      onGameOver();
-                                                      return;
-                                                  }
-                                                  hero_->stay();
-                                                  if (coinCollected_) setShurikens(shurikens() + 1);
-                                                  ++score_;
-                                                  showScore();
-                                                  spawnNewLedge();
-                                              })));
+        hero_->runAction(
+            qe::Sequence::create(qe::MoveBy::create(std::fabs(dx) / kRunSpeed, {dx, dy}), qe::CallFunc::create([this] {
+                                     stopEffects();
+                                     playEffect("fx_pointX.mp3");
+                                     if (hero_->getState() == StickHero::kUpsideDown) {
+                                         onGameOver();
+                                         return;
+                                     }
+                                     hero_->stay();
+                                     if (coinCollected_) setShurikens(shurikens() + 1);
+                                     ++score_;
+                                     showScore();
+                                     spawnNewLedge();
+                                 })));
         return;
     }
 
@@ -303,8 +312,7 @@ void StickHeroGame::moveHero() {
 void StickHeroGame::startFall(bool hangStick) {
     stopEffects();
     playEffect("fx_fallX.mp3");
-    if (hangStick && stick_)
-        stick_->runAction(qe::EaseIn::create(qe::RotateBy::create(0.25f, 90.0f), 2.0f));
+    if (hangStick && stick_) stick_->runAction(qe::EaseIn::create(qe::RotateBy::create(0.25f, 90.0f), 2.0f));
     hero_->fall([this] { onGameOver(); });
 }
 
@@ -317,9 +325,9 @@ void StickHeroGame::addPoint(float centre) {
     plus->setOpacity(0);
     addChild(plus, 10);
     plus->runAction(qe::Sequence::create(
-        qe::Spawn::create(qe::Sequence::create(qe::FadeIn::create(0.25f), qe::DelayTime::create(0.45f),
-                                               qe::FadeOut::create(0.25f)),
-                          qe::MoveBy::create(1.0f, {0, 50})),
+        qe::Spawn::create(
+            qe::Sequence::create(qe::FadeIn::create(0.25f), qe::DelayTime::create(0.45f), qe::FadeOut::create(0.25f)),
+            qe::MoveBy::create(1.0f, {0, 50})),
         qe::RemoveSelf::create()));
     ++score_;
     showScore();
@@ -331,9 +339,7 @@ void StickHeroGame::showScore() {
     if (bestLabel_ && score_ > best) bestLabel_->setString(std::to_string(score_));
 }
 
-int StickHeroGame::shurikens() const {
-    return shurikenLabel_ ? std::atoi(shurikenLabel_->getString().c_str()) : 0;
-}
+int StickHeroGame::shurikens() const { return shurikenLabel_ ? std::atoi(shurikenLabel_->getString().c_str()) : 0; }
 
 void StickHeroGame::setShurikens(int count) {
     if (shurikenLabel_) shurikenLabel_->setString(std::to_string(count));
@@ -352,13 +358,14 @@ void StickHeroGame::spawnNewLedge() {
 
     // 2. The new ledge slides in from one screen further right.
     const float newWidth = static_cast<float>(random.nextInt(kLedgeMinWidth, kLedgeMaxWidth));
-    const float screenX =
-        randomBetween(static_cast<float>(c) + heroWidth + 50.0f, width - newWidth - 5.0f);
+    const float screenX = randomBetween(static_cast<float>(c) + heroWidth + 50.0f, width - newWidth - 5.0f);
     const float ledgeX = hero_->getPositionX() + screenX - (h + dx);
     next_ = makeLedge(ledgeX + width, newWidth, true);
     next_->runAction(qe::MoveBy::create(kScrollSeconds, {-width, 0}));
 
-    // 3. A coin in a gap wide enough for one.
+    // 3. A coin in a gap wide enough for one. A coin left behind stays in the world until it
+    // scrolls off, but it is no longer the gap's.
+    coin_ = nullptr;
     const float targetRight = rightEdge(target_);
     if (ledgeX - targetRight >= kCoinMinGap) {
         coin_ = qe::Sprite::createWithSpriteFrameName(kCoinFrame);
@@ -374,28 +381,29 @@ void StickHeroGame::spawnNewLedge() {
     }
 
     // 4. and 5.
-    container_->runAction(qe::Sequence::create(qe::MoveBy::create(kScrollSeconds, {dx, 0}), qe::CallFunc::create([this] {
-        std::vector<qe::Node*> gone;
-        for (qe::Node* child : container_->getChildren()) {
-            const std::string& name = child->getName();
-            float right = 0;
-            if (name == "ledge" || name == "bonus")
-                right = child->getPositionX() + child->getContentSize().width;
-            else if (name == "stick")
-                right = child->getPositionX() + child->getContentSize().height;
-            else
-                continue;
-            if (container_->convertToWorldSpace({right, 0}).x < 0) gone.push_back(child);
-        }
-        for (qe::Node* child : gone) {
-            if (child == coin_) coin_ = nullptr;
-            if (child == stick_) stick_ = nullptr;
-            child->removeFromParent();
-        }
-        current_ = target_;
-        target_ = next_;
-        next_ = nullptr;
-    })));
+    container_->runAction(
+        qe::Sequence::create(qe::MoveBy::create(kScrollSeconds, {dx, 0}), qe::CallFunc::create([this] {
+                                 std::vector<qe::Node*> gone;
+                                 for (qe::Node* child : container_->getChildren()) {
+                                     const std::string& name = child->getName();
+                                     float right = 0;
+                                     if (name == "ledge" || name == "bonus")
+                                         right = child->getPositionX() + child->getContentSize().width;
+                                     else if (name == "stick")
+                                         right = child->getPositionX() + child->getContentSize().height;
+                                     else
+                                         continue;
+                                     if (container_->convertToWorldSpace({right, 0}).x < 0) gone.push_back(child);
+                                 }
+                                 for (qe::Node* child : gone) {
+                                     if (child == coin_) coin_ = nullptr;
+                                     if (child == stick_) stick_ = nullptr;
+                                     child->removeFromParent();
+                                 }
+                                 current_ = target_;
+                                 target_ = next_;
+                                 next_ = nullptr;
+                             })));
     moveBackgroundBy(kScrollSeconds, {dx, 0}, kBackgroundFactor);
 }
 
@@ -407,7 +415,8 @@ void StickHeroGame::moveBackgroundBy(float seconds, qe::Vec2 shift, float factor
 void StickHeroGame::updateBackground(float) {
     const float width = screenWidth();
     for (qe::Sprite* picture : backgrounds_)
-        if (picture && picture->getPositionX() < -width / 2) picture->setPositionX(picture->getPositionX() + 2 * width - 5);
+        if (picture && picture->getPositionX() < -width / 2)
+            picture->setPositionX(picture->getPositionX() + 2 * width - 5);
 }
 
 void StickHeroGame::updateHeroFlipped(float) {

@@ -26,7 +26,8 @@ TEST_F(WardrobeTest, EntersWithTheTrayClosedAndThePreviewInWhatIsWorn) {
     data().setIntergerWithKey(keys::kDau, 5);
     ClothesVC* w = openWardrobe(1, 0);
     ASSERT_NE(w, nullptr);
-    for (std::string_view n : {"khay", "name_lb", "coin_lb", "btNext", "btBack", "btBuy", "btOn", "btOff", "lock", "bonus"})
+    for (std::string_view n :
+         {"khay", "name_lb", "coin_lb", "btNext", "btBack", "btBuy", "btOn", "btOff", "lock", "bonus"})
         EXPECT_FALSE(shown(w, n)) << n;
     EXPECT_EQ(w->preview()->shownAo(), 3);
     EXPECT_EQ(w->preview()->shownGiay(), 2);

@@ -2,7 +2,6 @@
 // payment, the host's answers (videos, shares) while the dialog is open, closed or under an alert.
 
 #include "ShopFixture.h"
-
 #include "app/AppDelegate.h"
 #include "dialogs/ShareVC.h"
 #include "engine/particle/ParticleSystemQuad.h"

@@ -1,10 +1,9 @@
 // The food shop: the two rows, the locks and price tags by level, buying with and without enough
 // coins, the throw into the cart.
 
-#include "ShopFixture.h"
-
 #include <set>
 
+#include "ShopFixture.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 

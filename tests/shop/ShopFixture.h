@@ -19,6 +19,7 @@
 #include "shop/FoodVC.h"
 #include "shop/StoreVC.h"
 #include "state/PayManager.h"
+#include "toolkit/NodeLookup.h"
 
 namespace shoptest {
 
@@ -62,7 +63,7 @@ protected:
         return found;
     }
     static std::string textOf(const qe::Node* root, std::string_view name) {
-        auto* t = dynamic_cast<qe::ui::Text*>(dialogs::findDescendant(root, name));
+        auto* t = dynamic_cast<qe::ui::Text*>(toolkit::findDescendant(root, name));
         return t ? t->getString() : "<none>";
     }
     // Presses one of the alert's buttons and lets it dismiss.
