@@ -9,17 +9,25 @@
 #include "dialogs/Alert.h"
 #include "dialogs/DailyVC.h"
 #include "dialogs/EditName.h"
+#include "dialogs/EventVC.h"
 #include "dialogs/InforVC.h"
+#include "dialogs/ShareVC.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "minigames/GameMiniVC.h"
 #include "minigames/GameOverVC.h"
+#include "minigames/ninja/Hero.h"
+#include "minigames/ninja/PlayScene.h"
 #include "minigames/stickhero/StickHero.h"
 #include "minigames/stickhero/StickHeroGame.h"
 #include "rooms/Room1.h"
 #include "rooms/Room2.h"
 #include "rooms/Room3.h"
 #include "rooms/Room4.h"
+#include "shop/ClothesVC.h"
+#include "shop/ClothesVC_Pet.h"
+#include "shop/FoodVC.h"
+#include "shop/StoreVC.h"
 
 namespace {
 
@@ -42,11 +50,19 @@ const ReaderEntry kReaders[] = {
     {"LoadingSceneReader", &GameReader<LoadingScene>::getInstance},
     {"AddNameVCReader", &GameReader<AddNameVC>::getInstance},
     {"EditNameReader", &GameReader<EditName>::getInstance},
+    {"PlaySceneReader", &GameReader<ninja::PlayScene>::getInstance},
+    {"HeroReader", &GameReader<ninja::Hero>::getInstance},
     {"GameMiniVCReader", &GameReader<GameMiniVC>::getInstance},
     {"DailyVCReader", &GameReader<DailyVC>::getInstance},
     {"GameOverVCReader", &GameReader<GameOverVC>::getInstance},
     {"StickHeroReader", &GameReader<StickHero>::getInstance},
     {"StickHeroGameReader", &GameReader<StickHeroGame>::getInstance},
+    {"EventVCReader", &GameReader<EventVC>::getInstance},
+    {"ShareVCReader", &GameReader<ShareVC>::getInstance},
+    {"StoreVCReader", &GameReader<StoreVC>::getInstance},
+    {"FoodVCReader", &GameReader<FoodVC>::getInstance},
+    {"ClothesVCReader", &GameReader<ClothesVC>::getInstance},
+    {"ClothesVC_PetReader", &GameReader<ClothesVC_Pet>::getInstance},
 };
 
 // The scenes built in code, by the name the screens open them with: {"FlappyScene", &Flappy::scene}.

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "dialogs/LayoutLookup.h"
 #include "engine/action/ColorActions.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/EaseActions.h"
@@ -31,6 +30,7 @@
 #include "minigames/stickhero/StickHero.h"
 #include "state/DataManager.h"
 #include "state/KySoundManager.h"
+#include "toolkit/NodeLookup.h"
 #include "toolkit/Screens.h"
 
 namespace {
@@ -105,9 +105,9 @@ void StickHeroGame::didLoadFromCSB() {
     score_ = 0;
     coinCollected_ = false;
     const std::string_view file = kLayoutFile;
-    scoreLabel_ = dialogs::lookUp<qe::ui::Text>(this, "label_score", file);
-    bestLabel_ = dialogs::lookUp<qe::ui::Text>(this, "label_bestscore", file);
-    shurikenLabel_ = dialogs::lookUp<qe::ui::Text>(this, "label_shuriken", file);
+    scoreLabel_ = toolkit::lookUp<qe::ui::Text>(this, "label_score", file);
+    bestLabel_ = toolkit::lookUp<qe::ui::Text>(this, "label_bestscore", file);
+    shurikenLabel_ = toolkit::lookUp<qe::ui::Text>(this, "label_shuriken", file);
     if (scoreLabel_) {
         scoreLabel_->setString("0");
         scoreLabel_->setColor(qe::Color3B::BLACK);
