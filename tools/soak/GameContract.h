@@ -10,7 +10,6 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-
 #include "minigames/GameOverVC.h"
 
 namespace quillo::soak {
