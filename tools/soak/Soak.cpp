@@ -34,6 +34,7 @@
 #include "tools/sim/GameHooks.h"
 #include "tools/sim/Script.h"
 #include "tools/sim/Simulator.h"
+#include "tools/soak/GameContract.h"
 #include "tools/soak/Invariants.h"
 
 namespace quillo::soak {
@@ -125,6 +126,8 @@ std::string localTimeText(std::time_t t) {
 SoakResult runSoak(const SoakOptions& options) {
     SoakResult result;
     Monkey monkey(options.seed, options.weights);
+    // The end-of-game contract, checked whenever a mini-game's result appears.
+    GameContractCheck contract;
     Journal journal(options.journal);
 
     // The game's log lines are counted; the last few go into a failure report.
@@ -201,6 +204,7 @@ SoakResult runSoak(const SoakOptions& options) {
         auto simulator = std::make_unique<sim::Simulator>(std::move(simOptions));
 
         bool killed = false;
+        contract.reset();
         std::string line = "launch";
         while (true) {
             current.lines.push_back(line);
@@ -250,6 +254,10 @@ SoakResult runSoak(const SoakOptions& options) {
                 break;
             }
             if (auto problem = checkEngine()) {
+                fail(*problem);
+                break;
+            }
+            if (auto problem = contract.afterStep()) {
                 fail(*problem);
                 break;
             }
