@@ -29,9 +29,8 @@ std::string namedPet(int coins, int level) {
 
 // What the rooms and the launch bring up to date on their own between the two states.
 const std::set<std::string> kDrifting = {
-    "kPerSleep",  "kPerBan",  "kPerBuon",  "kPerVesinh",  "kPerNo",    "kDateSleep",    "kDateBan",
-    "kDateBuon",  "kDateVesinh", "kDateNo", "kPetIsDoi", "kPetIsBan", "kPetIsBuon", "kPetIsBuonngu",
-    "kPetIsVesinh", "kIsRoom1"};
+    "kPerSleep",   "kPerBan", "kPerBuon",  "kPerVesinh", "kPerNo",     "kDateSleep",    "kDateBan",     "kDateBuon",
+    "kDateVesinh", "kDateNo", "kPetIsDoi", "kPetIsBan",  "kPetIsBuon", "kPetIsBuonngu", "kPetIsVesinh", "kIsRoom1"};
 
 struct ShopChange {
     const char* name;
