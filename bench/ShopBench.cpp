@@ -160,8 +160,9 @@ void BM_ShopRenderFrame(benchmark::State& state) {
                 bench.frame();
                 out.renderRunningScene();
             }
-            state.counters["budgetShare"] = benchmark::Counter(
-                static_cast<double>(state.iterations()) / 120.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+            state.counters["budgetShare"] =
+                benchmark::Counter(static_cast<double>(state.iterations()) / 120.0,
+                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
         }
     }
     qe::setLogSink(quiet);
