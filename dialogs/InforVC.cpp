@@ -1,14 +1,13 @@
 #include "dialogs/InforVC.h"
 
-#include <cstdio>
 #include <string>
 
 #include "dialogs/EditName.h"
-#include "dialogs/ShareManagerHelper.h"
 #include "engine/asset/SpriteFrameCache.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Text.h"
+#include "host/ShareManagerHelper.h"
 #include "state/DataManager.h"
 #include "state/GameKeys.h"
 #include "state/KyLib.h"
@@ -93,8 +92,7 @@ void InforVC::goClose(qe::Ref*) {
     KyLib::isCancelRefreshRoom = false;
     KyLib::isCancelPush = false;
     close([] {
-        char event[40];
-        std::snprintf(event, sizeof event, "R%d.start_TalkingAgain", KyLib::roomID);
-        qe::Director::getInstance().getEventDispatcher().dispatchCustomEvent(event);
+        qe::Director::getInstance().getEventDispatcher().dispatchCustomEvent(
+            KyLib::roomEventName(KyLib::RoomEvent::TalkingAgain, KyLib::roomID));
     });
 }

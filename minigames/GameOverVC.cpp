@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "app/SceneCatalogue.h"
-#include "dialogs/LayoutLookup.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/TransformActions.h"
 #include "engine/core/Log.h"
@@ -12,6 +10,8 @@
 #include "minigames/GameEnd.h"
 #include "minigames/MiniGames.h"
 #include "state/KyLib.h"
+#include "toolkit/NodeLookup.h"
+#include "toolkit/Screens.h"
 
 namespace {
 
@@ -35,12 +35,12 @@ GameOverVC* GameOverVC::create() { return catalogue::create<GameOverVC>(); }
 
 void GameOverVC::lookUpNodes() {
     const std::string_view file = kLayoutFile;
-    coinLabel_ = dialogs::lookUp<qe::ui::Text>(this, "coinlb", file);
-    scoreLabel_ = dialogs::lookUp<qe::ui::Text>(this, "scorelb", file);
-    bestLabel_ = dialogs::lookUp<qe::ui::Text>(this, "bestScorelb", file);
-    bestCaption_ = dialogs::lookUp<qe::Node>(this, "highlb", file);
-    newBestBadge_ = dialogs::lookUp<qe::Node>(this, "newHigh", file);
-    replayButton_ = dialogs::lookUp<qe::Node>(this, "refreshbt", file);
+    coinLabel_ = toolkit::lookUp<qe::ui::Text>(this, "coinlb", file);
+    scoreLabel_ = toolkit::lookUp<qe::ui::Text>(this, "scorelb", file);
+    bestLabel_ = toolkit::lookUp<qe::ui::Text>(this, "bestScorelb", file);
+    bestCaption_ = toolkit::lookUp<qe::Node>(this, "highlb", file);
+    newBestBadge_ = toolkit::lookUp<qe::Node>(this, "newHigh", file);
+    replayButton_ = toolkit::lookUp<qe::Node>(this, "refreshbt", file);
 }
 
 qe::ui::Widget::ClickCallback GameOverVC::handlerFor(std::string_view name) {

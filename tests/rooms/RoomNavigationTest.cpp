@@ -93,7 +93,7 @@ TEST_P(Leaving, TheBathroomClosesTheBathAndTheBedroomWakesThePet) {
     ASSERT_NE(room, nullptr);
     data().setBoolWithKey(keys::isGoTam, true);
     data().setBoolWithKey(keys::kPetIsSleep, true);
-    room->goRoom1(nullptr);
+    room->navigation().goRoom1(nullptr);
     EXPECT_EQ(data().getBoolWithKey(keys::isGoTam), !c.clearsBath);
     EXPECT_EQ(data().getBoolWithKey(keys::kPetIsSleep), !c.wakes);
 }
@@ -107,10 +107,10 @@ TEST_F(RoomsTest, LeavingTheLivingRoomClearsTheFirstRunMarker) {
     ASSERT_TRUE(data().getBoolWithKey(keys::kIsRoom1));
     RoomBase* room = openRoom(2);
     ASSERT_NE(room, nullptr);
-    room->goRoom1(nullptr);
+    room->navigation().goRoom1(nullptr);
     settle();
     EXPECT_TRUE(data().getBoolWithKey(keys::kIsRoom1)) << "only the living room clears it";
-    runningRoom()->goRoom3(nullptr);
+    runningRoom()->navigation().goRoom3(nullptr);
     settle();
     EXPECT_FALSE(data().getBoolWithKey(keys::kIsRoom1));
 }
@@ -121,7 +121,7 @@ TEST_F(RoomsTest, ARoomThatCannotBeBuiltLeavesThePlayerWhereHeIs) {
     qe::FileUtils::getInstance().setSearchPaths({"Plist_Image", "Font", "sounds", "Animation"});  // no "csb"
     listening();
     qe::LogCapture log;
-    room->goRoom2(nullptr);
+    room->navigation().goRoom2(nullptr);
     frames(2);
     EXPECT_EQ(runningRoom(), room);
     EXPECT_TRUE(log.contains("Room2.csb")) << log.text();
@@ -150,7 +150,7 @@ TEST_P(Entering, MarksTheRoomInFrontAndStopsTheMusic) {
     EXPECT_EQ(KyLib::isCancelPush, !GetParam().clearsCancelPush);
     EXPECT_FALSE(qe::AudioEngine::getInstance().isBackgroundMusicPlaying());
     EXPECT_EQ(room->getContentSize(), KyLib::getSizeScreen());
-    EXPECT_TRUE(room->isPetTouchEnabled());
+    EXPECT_TRUE(room->touch().isPetTouchEnabled());
     // The mood loop runs: the pet shows its mood at once and is looked at again every 120 s.
     EXPECT_EQ(petAnimation(*room), "Normal");
     EXPECT_TRUE(room->isScheduled(PetMood::kStatusKey));
@@ -184,23 +184,23 @@ TEST_F(RoomsTest, TheSoundButtonMutesAndUnmutes) {
     RoomBase* room = openRoom(1);
     ASSERT_NE(room, nullptr);
     qe::AudioEngine& audio = qe::AudioEngine::getInstance();
-    EXPECT_EQ(room->soundButton()->getNormalPicture(), "Pet2_Button_Sound1.png");
+    EXPECT_EQ(room->hud().soundButton()->getNormalPicture(), "Pet2_Button_Sound1.png");
     listening();
     playedEffects();
 
-    tapNode(room->soundButton());
+    tapNode(room->hud().soundButton());
     EXPECT_TRUE(data().getBoolWithKey(keys::kSoundMute));
     EXPECT_FLOAT_EQ(audio.effectsVolume(), 0.0f);
     EXPECT_FLOAT_EQ(audio.backgroundMusicVolume(), 0.0f);
-    EXPECT_EQ(room->soundButton()->getNormalPicture(), "Pet2_Button_Sound2.png");
+    EXPECT_EQ(room->hud().soundButton()->getNormalPicture(), "Pet2_Button_Sound2.png");
     EXPECT_EQ(listening(), std::vector<std::string>{"stop"});
     EXPECT_TRUE(playedEffects().empty());
 
-    tapNode(room->soundButton());
+    tapNode(room->hud().soundButton());
     EXPECT_FALSE(data().getBoolWithKey(keys::kSoundMute));
     EXPECT_FLOAT_EQ(audio.effectsVolume(), 1.0f);
     EXPECT_FLOAT_EQ(audio.backgroundMusicVolume(), 1.0f);
-    EXPECT_EQ(room->soundButton()->getNormalPicture(), "Pet2_Button_Sound1.png");
+    EXPECT_EQ(room->hud().soundButton()->getNormalPicture(), "Pet2_Button_Sound1.png");
     EXPECT_EQ(listening(), std::vector<std::string>{"start"});
     EXPECT_EQ(playedEffects(), std::vector<std::string>{"fx_button.mp3"});
 }
@@ -209,7 +209,7 @@ TEST_F(RoomsTest, AMutedRoomShowsTheMutedPictureAndDoesNotListen) {
     data().setBoolWithKey(keys::kSoundMute, true);
     RoomBase* room = openRoom(2);
     ASSERT_NE(room, nullptr);
-    EXPECT_EQ(room->soundButton()->getNormalPicture(), "Pet2_Button_Sound2.png");
+    EXPECT_EQ(room->hud().soundButton()->getNormalPicture(), "Pet2_Button_Sound2.png");
     EXPECT_TRUE(listening().empty());
 }
 
@@ -226,7 +226,7 @@ TEST_F(RoomsTest, TheLevelBadgeOpensTheProfileAndItsCloseLetsTheRoomListenAgain)
     auto* profile = find<InforVC>(room, "InforVC");
     ASSERT_NE(profile, nullptr);
     EXPECT_EQ(profile->getParent(), room);
-    EXPECT_EQ(profile->getLocalZOrder(), RoomBase::kZDialog);
+    EXPECT_EQ(profile->getLocalZOrder(), RoomNavigation::kZDialog);
     EXPECT_TRUE(room->isDialogOpen());
     EXPECT_EQ(listening(), std::vector<std::string>{"stop"});
     EXPECT_TRUE(contains(playedEffects(), "fx_button.mp3"));
@@ -247,52 +247,22 @@ TEST_F(RoomsTest, ATouchUnderTheProfileDoesNotReachThePet) {
     tapNode(find(room, "splevel_BG"));
     run(0.5f);
     const std::string before = petAnimation(*room);
-    const qe::Vec2 at = centreOf(room->touchZones().leftSlap);
+    const qe::Vec2 at = centreOf(room->touch().touchZones().leftSlap);
     down(at);
     up(at);
     EXPECT_EQ(petAnimation(*room), before);
-    EXPECT_TRUE(room->isPetTouchEnabled());
+    EXPECT_TRUE(room->touch().isPetTouchEnabled());
 }
-
-struct LaterScreenCase {
-    const char* button;
-    const char* handler;
-    const char* file;
-};
-
-class LaterScreen : public RoomsTest, public ::testing::WithParamInterface<LaterScreenCase> {};
-
-TEST_P(LaterScreen, ItsButtonSaysSoAndTheRoomGoesOn) {
-    RoomBase* room = openRoom(1);
-    ASSERT_NE(room, nullptr);
-    listening();
-    playedEffects();
-    const std::size_t children = room->getChildrenCount();
-    qe::LogCapture log;
-    tapNode(find(room, GetParam().button));
-    EXPECT_TRUE(log.contains(GetParam().handler)) << log.text();
-    EXPECT_TRUE(log.contains(GetParam().file)) << log.text();
-    EXPECT_EQ(runningRoom(), room);
-    EXPECT_FALSE(room->isDialogOpen());
-    EXPECT_EQ(room->getChildrenCount(), children);
-    EXPECT_TRUE(listening().empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(Buttons, LaterScreen,
-                         // The events dialog, the store and the mini-game menu are built: their own tests open
-                         // them from the rooms.
-                         ::testing::Values(LaterScreenCase{"btQuest", "goDaily", "DailyVC.csb"}),
-                         [](const auto& param) { return std::string(param.param.handler); });
 
 TEST_F(RoomsTest, TheBathroomOpensNoDialogWhileTheBathIsOpen) {
     RoomBase* room = openRoom(3);
     ASSERT_NE(room, nullptr);
     data().setBoolWithKey(keys::isGoTam, true);
-    room->goInfor(nullptr);
+    room->navigation().goInfor(nullptr);
     EXPECT_FALSE(room->isDialogOpen());
     EXPECT_EQ(find(room, "InforVC"), nullptr);
     data().setBoolWithKey(keys::isGoTam, false);
-    room->goInfor(nullptr);
+    room->navigation().goInfor(nullptr);
     EXPECT_TRUE(room->isDialogOpen());
 }
 
@@ -301,15 +271,15 @@ TEST_F(RoomsTest, TheBathroomOpensNoDialogWhileTheBathIsOpen) {
 TEST_F(RoomsTest, TheRecordButtonShowsOnlyWhereTheSystemCanRecord) {
     RoomBase* room = openRoom(1);
     ASSERT_NE(room, nullptr);
-    EXPECT_FALSE(room->recordButton()->isVisible());
+    EXPECT_FALSE(room->navigation().recordButton()->isVisible());
     resetDirector();
     host_->setAnswer(HostMethodId::IsLollipopAndAbove, true);
     room = openRoom(1);
     ASSERT_NE(room, nullptr);
-    EXPECT_TRUE(room->recordButton()->isVisible());
+    EXPECT_TRUE(room->navigation().recordButton()->isVisible());
     host_->clear();
     playedEffects();
-    tapNode(room->recordButton());
+    tapNode(room->navigation().recordButton());
     EXPECT_EQ(host_->callsOf(HostMethodId::ShowVideoOverlay).size(), 1u);
     EXPECT_EQ(playedEffects(), std::vector<std::string>{"fx_button.mp3"});
 }
@@ -320,7 +290,7 @@ TEST_F(RoomsTest, OnlyTheLivingRoomAsksTheSystemBeforeRecording) {
         RoomBase* room = openRoom(number);
         ASSERT_NE(room, nullptr);
         playedEffects();
-        room->goRecord(nullptr);
+        room->navigation().goRecord(nullptr);
         // The host's own helper still asks before it shows its overlay.
         EXPECT_EQ(playedEffects().empty(), number == 1) << number;
         EXPECT_TRUE(host_->callsOf(HostMethodId::ShowVideoOverlay).empty());
@@ -331,7 +301,7 @@ TEST_F(RoomsTest, TheRecordButtonBlinksWhileTheHostRecords) {
     host_->setAnswer(HostMethodId::IsLollipopAndAbove, true);
     RoomBase* room = openRoom(1);
     ASSERT_NE(room, nullptr);
-    qe::ui::Button* record = room->recordButton();
+    qe::ui::Button* record = room->navigation().recordButton();
     HostCallbacks::invoke("onStartVideoRecording");
     run(0.45f);
     EXPECT_EQ(record->getNormalPicture(), "Pet2_Button_btCamera1.png");

@@ -20,7 +20,7 @@ struct Words {
     std::vector<std::string_view> rest;
 };
 
-std::string quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string quote(std::string_view s) { return quoteInput(s); }
 
 // Splits `line`; returns an error message for an unterminated quote or a bad escape.
 std::optional<std::string> split(std::string_view line, Words& out) {

@@ -288,9 +288,9 @@ Outcome Simulator::press(const std::string& name) {
         if (target.tag && target.name.empty())
             return failure("press: no visible node with tag " + std::to_string(*target.tag));
         if (target.tag)
-            return failure("press: no visible node or button called \"" + target.name + "\" with tag " +
+            return failure("press: no visible node or button called " + quoteInput(target.name) + " with tag " +
                            std::to_string(*target.tag));
-        return failure("press: no visible node or button called \"" + name + "\"");
+        return failure("press: no visible node or button called " + quoteInput(name));
     }
     const qe::Size& size = node->getContentSize();
     // The scene sits at the origin, so its space is design points.
@@ -326,7 +326,7 @@ Outcome Simulator::host(const Command& command) {
     if (!options_.callHost) return failure("host: the host bridge is not in this build");
     std::string error;
     if (!options_.callHost(command.text, command.number, error))
-        return failure("host: " + (error.empty() ? "no callback \"" + command.text + "\"" : error));
+        return failure("host: " + (error.empty() ? "no callback " + quoteInput(command.text) : excerpt(error)));
     return {};
 }
 
@@ -348,9 +348,15 @@ Outcome Simulator::dumpStore(bool raw) {
 }
 
 Outcome Simulator::dumpHost() {
-    // Without a host bridge nothing can have called the host: nothing to write.
-    if (!options_.takeHostCalls) return {};
-    for (const std::string& line : options_.takeHostCalls()) out() << line << '\n';
+    // Without a host bridge nothing can have called the host; the system's message boxes are the
+    // engine's own and are written either way.
+    if (options_.takeHostCalls)
+        for (const std::string& line : options_.takeHostCalls()) out() << line << '\n';
+    for (const qe::MessageBoxText& box : backend_->takeMessageBoxes()) {
+        Json j;
+        j["messageBox"] = {{"title", box.title}, {"text", box.text}};
+        out() << dumpLine(j) << '\n';
+    }
     out() << std::flush;
     return {};
 }
@@ -392,7 +398,7 @@ Outcome Simulator::dumpAudio() {
 Outcome Simulator::shot(const std::string& file) {
     if (!options_.screenshot) return failure("shot: no renderer yet");
     std::string error;
-    if (!options_.screenshot(file, error)) return failure("shot: " + error);
+    if (!options_.screenshot(file, error)) return failure("shot: " + excerpt(error));
     return {};
 }
 
