@@ -31,9 +31,11 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Widget.h"
 #include "state/DataManager.h"
+#include "state/KyLib.h"
 #include "tools/sim/GameHooks.h"
 #include "tools/sim/Script.h"
 #include "tools/sim/Simulator.h"
+#include "tools/soak/Economy.h"
 #include "tools/soak/GameContract.h"
 #include "tools/soak/Invariants.h"
 
@@ -249,6 +251,10 @@ SoakResult runSoak(const SoakOptions& options) {
             }
             result.storeChecks += facts.values;
             result.unknownKeys = facts.unknownKeys;
+            if (auto problem = checkEconomy(lastEntries, entries, KyLib::coin_GameMini)) {
+                fail(*problem);
+                break;
+            }
             if (auto problem = checkNothingUnflushed(data, entries)) {
                 fail(*problem);
                 break;
