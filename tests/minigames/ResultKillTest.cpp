@@ -88,9 +88,8 @@ TEST_F(ResultKill, AKillAtAnyFileOperationLeavesTheWholeResultOrNone) {
         faults::SimRun run = play(name, lines_.size(), k, nullptr);
         EXPECT_TRUE(run.killed) << "operation " << k;
         const Result seen = resultIn(root_ / name);
-        EXPECT_TRUE(seen == before || seen == after)
-            << "killed at operation " << k << ": coins " << seen.coins << ", best " << seen.best << ", mission "
-            << seen.mission;
+        EXPECT_TRUE(seen == before || seen == after) << "killed at operation " << k << ": coins " << seen.coins
+                                                     << ", best " << seen.best << ", mission " << seen.mission;
     }
 }
 
