@@ -1,6 +1,6 @@
 // Pictures and the sound of the daily-missions dialog ("DailyVC.csb"). The games' icons
 // ("DailyVC_Icon%d.png") are the menu's cards (GameMenu.cpp); the claim sparkles
-// ("Daily_Hit%d.plist") are shared with the events dialog (EventArt.cpp).
+// ("Daily_Hit%d.plist"), shared with the events and level dialogs, are drawn in EventArt.cpp.
 
 #include <array>
 #include <cmath>
