@@ -103,7 +103,7 @@ public:
             if (!room) return false;
             qe::Director::getInstance().runWithScene(room);
             run(2.0f);
-            room->goEvent(nullptr);
+            room->navigation().goEvent(nullptr);
             run(1.0f);
             return toolkit::findDescendant(room, "EventVC") != nullptr;
         }
