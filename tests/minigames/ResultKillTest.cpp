@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -63,6 +64,10 @@ protected:
                      {"QUILLO_KILLPOINT_DIR", dir.string()},
                      {"QUILLO_KILLPOINT_COUNT", counter.string()}};
         if (killAt > 0) spawn.env.emplace_back("QUILLO_KILLPOINT_AT", std::to_string(killAt));
+        // Under the sanitizers the preloaded kill point comes before their runtime.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        spawn.env.emplace_back("ASAN_OPTIONS",
+                               std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "verify_asan_link_order=0");
         faults::SimRun run = faults::runSim(spawn);
         if (operations) *operations = std::stoi("0" + faults::readFile(counter));
         return run;
