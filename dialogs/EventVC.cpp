@@ -42,11 +42,6 @@ void setShown(qe::Node* n, bool shown) {
     if (n) n->setVisible(shown);
 }
 
-// The room below the dialog shows the new balance.
-void refreshRoomCoins(qe::Node* dialog) {
-    if (toolkit::RoomInterface* room = toolkit::roomBelow(dialog)) room->setCoinLB();
-}
-
 }  // namespace
 
 EventVC::EventVC() : DialogVC(kDefinition) {}
@@ -169,9 +164,13 @@ void EventVC::onClaim(qe::Ref* sender) {
     KySoundManager::getInstance()->playEffect("eff_event.mp3");
     b->setEnabled(false);
     b->setColor(kUnavailable);
-    data().setBoolWithKey(keys::numbered(keys::kEventCell, cell), true);
-    PayManager::getInstance()->congXu(rewards_[static_cast<std::size_t>(cell - 1)]);
-    refreshRoomCoins(this);
+    {
+        DataManager::Transaction claim = data().beginTransaction();
+        data().setBoolWithKey(keys::numbered(keys::kEventCell, cell), true);
+        PayManager::getInstance()->congXu(rewards_[static_cast<std::size_t>(cell - 1)]);
+    }
+    // The room below shows the new balance at once; reloading it would release this dialog.
+    if (toolkit::RoomInterface* room = toolkit::roomBelow(this)) room->setCoinLB();
     if (cell == 1) {
         addSparkle(cells_[0], b->getPosition());
         updateButton();

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "dialogs/EditName.h"
-#include "dialogs/ShareManagerHelper.h"
 #include "engine/asset/SpriteFrameCache.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Text.h"
+#include "host/ShareManagerHelper.h"
 #include "state/DataManager.h"
 #include "state/GameKeys.h"
 #include "state/KyLib.h"

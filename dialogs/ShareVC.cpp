@@ -1,6 +1,6 @@
 #include "dialogs/ShareVC.h"
 
-#include "dialogs/ShareManagerHelper.h"
+#include "host/ShareManagerHelper.h"
 #include "state/KyLib.h"
 #include "toolkit/NodeLookup.h"
 #include "toolkit/Screens.h"

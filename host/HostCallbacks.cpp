@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "dialogs/ShareManagerHelper.h"
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
+#include "host/ShareManagerHelper.h"
 #include "state/DataManager.h"
 #include "state/GameKeys.h"
 #include "state/KyLib.h"

@@ -17,11 +17,6 @@
 namespace minigames {
 namespace {
 
-// The writes of one result (coins, best score, mission step) as one change of the saved state.
-// FIXME: open the store transaction here once DataManager has it; until then the writes at least
-// stay together in endGame, one after the other.
-struct ResultWrites {};
-
 void advanceDailyMission(int index, int score) {
     DataManager* data = DataManager::getInstance();
     const int state = data->getIntergerWithKey(keys::kDailyState);
@@ -68,7 +63,8 @@ void endGame(const GameResult& result, qe::Node* layer) {
     // 3.
     GPGHelper::reportScore(GPGHelper::getLeaderboardId(result.index), result.score);
 
-    ResultWrites writes;
+    // The coins, the best score and the mission step of one result reach the disk together.
+    DataManager::Transaction writes = DataManager::getInstance()->beginTransaction();
     // 4. The dialog records the result as it enters, which is at once on a running layer.
     qe::Node* dialog = toolkit::createNode(kGameOverFile);
     if (dialog) {
@@ -81,7 +77,7 @@ void endGame(const GameResult& result, qe::Node* layer) {
     }
     // 5.
     advanceDailyMission(result.index, result.score);
-    (void)writes;
+    writes.commit();
     if (!dialog) {
         releaseAtlases(result.index);
         leaveGame();

@@ -15,7 +15,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/PageView.h"
 #include "host/GAHelper.h"
-#include "shop/SaveTogether.h"
 #include "shop/ShopCatalogue.h"
 #include "shop/StoreVC.h"
 #include "state/DataManager.h"
@@ -200,12 +199,13 @@ void FoodVC::buyAC(int food) {
     }
 
     const std::string countKey = keys::numbered(keys::kFood, food);
-    shop::saveTogether([&] {
+    {
+        DataManager::Transaction purchase = data->beginTransaction();
         // A damaged count below 0 counts as none; a count at the top stays there.
         const int owned = std::max(0, data->getIntergerWithKey(countKey));
         data->setIntergerWithKey(countKey, owned == INT_MAX ? owned : owned + 1);
         wallet->congXu(-price);
-    });
+    }
     if (StoreVC* store = shop::storeOf(this)) store->setLabelCoin();
     KySoundManager::getInstance()->playEffect("eff_buy.mp3");
 }

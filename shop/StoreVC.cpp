@@ -27,8 +27,6 @@ bool StoreVC::isMoveDone = true;
 
 namespace {
 
-void playButtonSound() { toolkit::playButtonSound(); }
-
 // The tab of the page shown takes no presses and looks dark; the other one is bright.
 void setTabShown(qe::ui::Button* tab, bool shown) {
     if (!tab) return;
@@ -126,7 +124,7 @@ void StoreVC::onQuanao(qe::Ref*) { changePage(Page::Clothes); }
 void StoreVC::changePage(Page page) {
     if (!isMoveDone || closing_) return;
     isMoveDone = false;
-    playButtonSound();
+    toolkit::playButtonSound();
 
     qe::ui::Button* pressed = tabOf(page);
     qe::ui::Button* other = tabOf(page == Page::Food ? Page::Clothes : Page::Food);
@@ -159,7 +157,7 @@ void StoreVC::changePage(Page page) {
 
 void StoreVC::close(qe::Ref*) {
     if (closing_) return;
-    playButtonSound();
+    toolkit::playButtonSound();
     char file[32];
     std::snprintf(file, sizeof file, "Room%d.csb", KyLib::roomID);
     qe::Scene* room = toolkit::createScene(file);

@@ -173,6 +173,15 @@ void StickHeroGame::didLoadFromCSB() {
     touches_->onTouchEnded = [this](qe::Touch* t, qe::Event* e) { onTouchEnded(t, e); };
     touches_->onTouchCancelled = [this](qe::Touch* t, qe::Event* e) { onTouchEnded(t, e); };
     dispatcher.addEventListenerWithSceneGraphPriority(touches_, this);
+    // On a computer the space bar is a finger too: held to grow the stick, pressed to flip.
+    qe::EventListenerKeyboard* keys = qe::EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](qe::KeyCode code, qe::Event* e) {
+        if (code == qe::KeyCode::Space) onTouchBegan(nullptr, e);
+    };
+    keys->onKeyReleased = [this](qe::KeyCode code, qe::Event* e) {
+        if (code == qe::KeyCode::Space) onTouchEnded(nullptr, e);
+    };
+    dispatcher.addEventListenerWithSceneGraphPriority(keys, this);
     resume_ = qe::EventListenerCustom::create(std::string(minigames::kEventGameResume), [this](qe::EventCustom*) {
         for (qe::Node* child : container_->getChildren()) child->resume();
     });
@@ -354,7 +363,9 @@ void StickHeroGame::spawnNewLedge() {
     next_ = makeLedge(ledgeX + width, newWidth, true);
     next_->runAction(qe::MoveBy::create(kScrollSeconds, {-width, 0}));
 
-    // 3. A coin in a gap wide enough for one.
+    // 3. A coin in a gap wide enough for one. A coin left behind stays in the world until it
+    // scrolls off, but it is no longer the gap's.
+    coin_ = nullptr;
     const float targetRight = rightEdge(target_);
     if (ledgeX - targetRight >= kCoinMinGap) {
         coin_ = qe::Sprite::createWithSpriteFrameName(kCoinFrame);

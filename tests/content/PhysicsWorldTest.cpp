@@ -390,6 +390,131 @@ TEST_F(PhysicsWorldTest, ASecondBodyReplacesTheFirstOnTheSameNode) {
     EXPECT_EQ(world->getAllBodies().size(), 1u);
 }
 
+// --- Jump Up's set-up: runners are sprites with cached bodies inside containers that actions move;
+// a static edge frame reports who ran out; contacts are told apart by collision bitmasks ----------
+
+constexpr float kW = 640.0f, kH = 1136.0f;
+constexpr std::uint32_t kPigBits = 1, kChickBits = 2, kFrameBits = 3;
+
+class JumpUpPhysicsTest : public PhysicsWorldTest {
+protected:
+    void SetUp() override {
+        PhysicsWorldTest::SetUp();
+        world->setGravity({0, 0});
+        ASSERT_TRUE(PhysicsShapeCache::getInstance().addShapesWithFile("object/bodies.plist"));
+        // Sides at x = -0.2 W and 1.2 W.
+        PhysicsBody* edges = PhysicsBody::createEdgeBox({1.4f * kW, kH});
+        edges->setCollisionBitmask(kFrameBits);
+        edges->setContactTestBitmask(1);
+        bodyNode(edges, {kW / 2, kH / 2}, 3);
+    }
+
+    struct Runner {
+        Node* container = nullptr;
+        Node* sprite = nullptr;
+    };
+    // A sprite at the container's origin, scaled, with the named cached body and the bitmasks.
+    Runner runner(const char* body, std::uint32_t bits, Vec2 at, float scale) {
+        Runner r{Node::create(), Node::create()};
+        r.container->setPosition(at);
+        r.sprite->setScale(scale);
+        r.container->addChild(r.sprite);
+        layer->addChild(r.container);
+        giveBody(r, body, bits);
+        return r;
+    }
+    // The game sets only the collision and contact-test masks; the categories are every bit, as a
+    // shape file without category masks gives them (the test file's pig has one of its own).
+    static void giveBody(const Runner& r, const char* body, std::uint32_t bits) {
+        ASSERT_TRUE(PhysicsShapeCache::getInstance().setBodyOnSprite(body, r.sprite));
+        PhysicsBody::getBodyOf(r.sprite)->setCategoryBitmask(PhysicsShape::kAllBits);
+        PhysicsBody::getBodyOf(r.sprite)->setCollisionBitmask(bits);
+        PhysicsBody::getBodyOf(r.sprite)->setContactTestBitmask(1);
+    }
+    static std::uint32_t otherThanFrame(const PhysicsContact& c) {
+        const std::uint32_t a = c.getBodyA()->getCollisionBitmask(), b = c.getBodyB()->getCollisionBitmask();
+        return a == kFrameBits ? b : a;
+    }
+};
+
+TEST_F(JumpUpPhysicsTest, BodiesOnSpritesFollowTheirMovingContainersOutThroughTheFrame) {
+    // The pig polygon (x from -20 to 20) at half size leaves on the left, the chick circle
+    // (radius 10) on the right, each container moved by an action.
+    Runner pig = runner("pig_1", kPigBits, {600, 700}, 0.5f);
+    Runner chick = runner("ball", kChickBits, {40, 400}, 1.0f);
+    std::vector<std::pair<std::uint32_t, double>> passes;
+    const double start = director().getTotalTime();
+    auto* listener = EventListenerPhysicsContact::create([&](PhysicsContact& c) {
+        // The pig's two polygons each meet the side: the game hears the first and ignores the rest.
+        const std::uint32_t who = otherThanFrame(c);
+        if (std::any_of(passes.begin(), passes.end(), [who](const auto& p) { return p.first == who; })) return true;
+        passes.push_back({who, director().getTotalTime() - start});
+        (who == kPigBits ? pig : chick).container->stopAllActions();
+        return true;
+    });
+    director().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, layer);
+    pig.container->runAction(MoveBy::create(2.5f, {-1.4f * kW, 0}));
+    chick.container->runAction(MoveBy::create(2.0f, {1.4f * kW, 0}));
+    seconds(2.5f);
+    ASSERT_EQ(passes.size(), 2u);
+    // 718 points to the side: the chick at 448 points a second, the pig at 358.4.
+    EXPECT_EQ(passes[0].first, kChickBits);
+    EXPECT_NEAR(passes[0].second, 718.0 / 448.0, 0.02);
+    EXPECT_EQ(passes[1].first, kPigBits);
+    EXPECT_NEAR(passes[1].second, 718.0 / 358.4, 0.02);
+    // The sprites stayed where the containers put them (nothing pushed them before the stop).
+    EXPECT_NEAR(pig.sprite->getPositionY(), 0.0f, 0.01f);
+}
+
+TEST_F(JumpUpPhysicsTest, APassMayStartTheNextRunWithNewBodiesFromInsideTheCallback) {
+    // Each pass sets the next run up at once, as the game does: new bodies on the same sprite
+    // (the two outlines in turn, big and half size in turn), the container back at the start,
+    // a new move. Every run is heard once, from the body it began with.
+    Runner r = runner("pig_1", kPigBits, {600, 700}, 1.0f);
+    const char* outlines[] = {"pig_1", "ball"};
+    int run = 0;
+    std::vector<double> passTimes;
+    int stale = 0;
+    PhysicsBody* current = PhysicsBody::getBodyOf(r.sprite);
+    auto startRun = [&] {
+        r.container->setPosition(600, 700);
+        r.container->runAction(MoveBy::create(2.0f, {-1.4f * kW, 0}));
+    };
+    auto* listener = EventListenerPhysicsContact::create([&](PhysicsContact& c) {
+        PhysicsBody* passed = c.getBodyA()->getCollisionBitmask() == kFrameBits ? c.getBodyB() : c.getBodyA();
+        if (passed->getWorld() != world) ++stale;
+        // A second polygon of the same run is ignored, as the game ignores it once the run is decided.
+        if (passed != current) return true;
+        passTimes.push_back(director().getTotalTime());
+        r.container->stopAllActions();
+        ++run;
+        giveBody(r, outlines[run % 2], kPigBits);
+        r.sprite->setScale(run % 2 == 0 ? 1.0f : 0.5f);
+        current = PhysicsBody::getBodyOf(r.sprite);
+        startRun();
+        return true;
+    });
+    int separations = 0;
+    director().getEventDispatcher().addEventListenerWithSceneGraphPriority(
+        EventListenerPhysicsContact::create([](PhysicsContact&) { return true; },
+                                            [&](PhysicsContact&) { ++separations; }),
+        layer);
+    director().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, layer);
+    startRun();
+    for (int i = 0; i < 3 * 240 && run < 3; ++i) frame();
+    ASSERT_EQ(run, 3);
+    EXPECT_EQ(stale, 0) << "a begin from a body that had left the world";
+    // Where each outline's left edge meets the side: the pig 20 points out at full size, the
+    // chick 5 points out at half size, then the pig again.
+    const double speed = 1.4 * kW / 2.0;
+    EXPECT_NEAR(passTimes[1] - passTimes[0], (728.0 - 5.0) / speed, 0.02);
+    EXPECT_NEAR(passTimes[2] - passTimes[1], (728.0 - 20.0) / speed, 0.02);
+    // The replaced bodies' contacts ended as they left; the new body enters with the next step.
+    EXPECT_GE(separations, 3);
+    frame();
+    EXPECT_EQ(world->getAllBodies().size(), 2u);
+}
+
 struct BadShapeFile {
     const char* file;
     const char* reason;

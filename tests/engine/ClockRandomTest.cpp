@@ -135,6 +135,35 @@ TEST(ClockInjection, AnInstalledClockIsTheOneEveryoneReads) {
     Clock::install(previous);
 }
 
+TEST(ClockMillis, FramesMoveTheVirtualClockByExactMillisecondsAndKeepItsSeconds) {
+    constexpr std::time_t kStart = 1780000000;
+    VirtualClock clock(kStart);
+    // Ten minutes of 1/120 s frames: frame n is at floor(n x 25 / 3) ms, never a millisecond off,
+    // and the whole seconds are what they were before the clock had milliseconds.
+    for (std::int64_t n = 0; n <= 72000; ++n) {
+        const std::int64_t millis = n * 25 / 3;
+        ASSERT_EQ(clock.nowMillis(), kStart * 1000 + millis) << "frame " << n;
+        ASSERT_EQ(clock.now(), kStart + static_cast<std::time_t>(n / 120)) << "frame " << n;
+        clock.advance(1.0 / 120);
+    }
+    // A jump (a closed game) and a reset move the milliseconds with the seconds.
+    clock.advance(86400);
+    EXPECT_EQ(clock.nowMillis(), (kStart + 600 + 86400) * 1000 + 8);
+    clock.set(42);
+    EXPECT_EQ(clock.nowMillis(), 42000);
+}
+
+TEST(ClockMillis, TheSystemClockGivesItsSecondsWithTheirMilliseconds) {
+    SystemClock clock;
+    const std::int64_t before = clock.nowMillis();
+    const std::time_t seconds = clock.now();
+    const std::int64_t after = clock.nowMillis();
+    EXPECT_LE(before, after);
+    EXPECT_LE(before / 1000, seconds);
+    EXPECT_LE(seconds, after / 1000);
+    EXPECT_GT(before, std::int64_t{1700000000} * 1000);
+}
+
 TEST(SharedRandom, ASeedReplaysTheSameStream) {
     Random& random = Random::shared();
     auto draw = [&] {

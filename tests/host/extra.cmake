@@ -1,3 +1,6 @@
+# The include test reads the host folder's sources.
+target_compile_definitions(${name}_tests PRIVATE QUILLO_HOST_SOURCES="${CMAKE_SOURCE_DIR}/host")
+
 # The JNI tests run the game as a phone does: loaded from the shared library libquillo.so, beside a
 # real JVM in which fixture classes at the host's class paths stand in for the Java host. The test
 # program then links the game only through that library, so that the process holds one copy of it

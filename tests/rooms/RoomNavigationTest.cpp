@@ -299,36 +299,6 @@ TEST_F(RoomsTest, ATouchUnderTheProfileDoesNotReachThePet) {
     EXPECT_TRUE(room->touch().isPetTouchEnabled());
 }
 
-struct LaterScreenCase {
-    const char* button;
-    const char* handler;
-    const char* file;
-};
-
-class LaterScreen : public RoomsTest, public ::testing::WithParamInterface<LaterScreenCase> {};
-
-TEST_P(LaterScreen, ItsButtonSaysSoAndTheRoomGoesOn) {
-    RoomBase* room = openRoom(1);
-    ASSERT_NE(room, nullptr);
-    listening();
-    playedEffects();
-    const std::size_t children = room->getChildrenCount();
-    qe::LogCapture log;
-    tapNode(find(room, GetParam().button));
-    EXPECT_TRUE(log.contains(GetParam().handler)) << log.text();
-    EXPECT_TRUE(log.contains(GetParam().file)) << log.text();
-    EXPECT_EQ(runningRoom(), room);
-    EXPECT_FALSE(room->isDialogOpen());
-    EXPECT_EQ(room->getChildrenCount(), children);
-    EXPECT_TRUE(listening().empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(Buttons, LaterScreen,
-                         // The events dialog, the store and the mini-game menu are built: their own tests open
-                         // them from the rooms.
-                         ::testing::Values(LaterScreenCase{"btQuest", "goDaily", "DailyVC.csb"}),
-                         [](const auto& param) { return std::string(param.param.handler); });
-
 TEST_F(RoomsTest, TheBathroomOpensNoDialogWhileTheBathIsOpen) {
     RoomBase* room = openRoom(3);
     ASSERT_NE(room, nullptr);

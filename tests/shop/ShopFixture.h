@@ -19,6 +19,7 @@
 #include "shop/FoodVC.h"
 #include "shop/StoreVC.h"
 #include "state/PayManager.h"
+#include "toolkit/NodeLookup.h"
 
 namespace shoptest {
 

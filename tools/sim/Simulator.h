@@ -43,6 +43,9 @@ struct SimulatorOptions {
     // press NAME: the layout handler name of a button, empty for a node that is not a button.
     // Defaults to the handler name a widget got from its layout file.
     std::function<std::string(const qe::Node&)> handlerName;
+    // set KEY VALUE: stores VALUE under KEY as the game would, typed by the game's key catalogue;
+    // false and `error` for an unknown key or a value of the wrong type.
+    std::function<bool(std::string_view key, std::string_view value, std::string& error)> setValue;
     // shot FILE.png: draws the running scene into the file; false and `error` when it cannot.
     std::function<bool(const std::string& file, std::string& error)> screenshot;
 };
@@ -68,7 +71,8 @@ public:
     // The running scene as one line of JSON ("null" when there is none).
     std::string treeJson() const;
     // The front-most visible node called `name`, or else the front-most visible button whose
-    // handler name is `name`; null when there is neither.
+    // handler name is `name`; null when there is neither. "#TAG" is the front-most visible node
+    // with that tag, "NAME#TAG" the front-most one with that name (or handler name) and tag.
     qe::Node* findPressable(std::string_view name) const;
 
 private:
@@ -83,6 +87,7 @@ private:
     Outcome dumpHost();
     Outcome dumpAudio();
     Outcome shot(const std::string& file);
+    Outcome set(const Command& command);
     void frame();
     std::ostream& out();
 

@@ -12,7 +12,12 @@ std::shared_ptr<Clock>& slot() {
 
 }  // namespace
 
-std::time_t SystemClock::now() const { return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()); }
+std::time_t SystemClock::now() const { return static_cast<std::time_t>(nowMillis() / 1000); }
+
+std::int64_t SystemClock::nowMillis() const {
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::floor<std::chrono::milliseconds>(since).count();
+}
 
 std::tm Clock::toLocal(std::time_t t) {
     std::tm out{};

@@ -4,7 +4,9 @@
 // time() or the system clock directly. The default clock follows the system; the headless backend
 // installs a virtual one that moves with simulated frames and can jump (a closed game).
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <memory>
 
@@ -15,6 +17,9 @@ public:
     virtual ~Clock() = default;
     // Seconds since the epoch, like POSIX time().
     virtual std::time_t now() const = 0;
+    // Milliseconds since the epoch, for what happens within a second (the time between two taps).
+    // Its whole seconds are now(): now() == floor(nowMillis() / 1000).
+    virtual std::int64_t nowMillis() const = 0;
 
     // Local-time conversions (POSIX localtime_r and mktime, so TZ and daylight saving apply).
     static std::tm toLocal(std::time_t t);
@@ -30,6 +35,7 @@ public:
 class SystemClock final : public Clock {
 public:
     std::time_t now() const override;
+    std::int64_t nowMillis() const override;
 };
 
 // A clock that only moves when told: frames advance it by their interval; sleeping and tests jump it.
@@ -37,6 +43,12 @@ class VirtualClock final : public Clock {
 public:
     explicit VirtualClock(std::time_t start) : whole_(start) {}
     std::time_t now() const override { return whole_; }
+    // The milliseconds the frames have added up to: after n frames of 1/120 s from a whole second,
+    // floor(n x 1000 / 120) of them, the same in every build.
+    std::int64_t nowMillis() const override {
+        const auto millis = static_cast<std::int64_t>(std::floor((fraction_ + 1e-9) * 1000.0));
+        return static_cast<std::int64_t>(whole_) * 1000 + std::clamp<std::int64_t>(millis, 0, 999);
+    }
     // Fractional seconds accumulate, so 120 frames of 1/120 s move the clock by exactly 1 s. They
     // are kept apart from the whole seconds: a double holding the epoch time itself would round
     // every frame's step to a quarter of a microsecond and drift by seconds over a day of frames.

@@ -1,4 +1,4 @@
-#include "dialogs/ShareManagerHelper.h"
+#include "host/ShareManagerHelper.h"
 
 #include "engine/core/Log.h"
 #include "engine/event/EventDispatcher.h"

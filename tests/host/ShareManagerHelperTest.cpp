@@ -3,19 +3,20 @@
 
 #include <gtest/gtest.h>
 
-#include "DialogsFixture.h"
-#include "dialogs/ShareManagerHelper.h"
+#include "HostFixture.h"
+#include "engine/core/Log.h"
 #include "host/HostCallbacks.h"
+#include "host/ShareManagerHelper.h"
+#include "state/GameKeys.h"
 
 namespace {
 
-using namespace dialogtest;
+using namespace hosttest;
 
-class ShareManagerHelperTest : public DialogsTest {
+class ShareManagerHelperTest : public HostTest {
 protected:
     void SetUp() override {
-        DialogsTest::SetUp();
-        events_.listen({"event.updatebt"});
+        HostTest::SetUp();
         host_->clear();
     }
     std::vector<HostMethodId> methods() const {
@@ -29,8 +30,6 @@ protected:
         data().setBoolWithKey(keys::numbered(keys::kEventDone, 4), false);
     }
     bool ready() { return data().getBoolWithKey(keys::numbered(keys::kEventDone, 4)); }
-
-    EventLog events_;
 };
 
 TEST_F(ShareManagerHelperTest, EachChannelCallsItsHostMethod) {

@@ -7,6 +7,9 @@
 // Channels: 1 Facebook, 2 Twitter, 3 mail, 4 feedback, 5 rating. Facebook and Twitter confirm a
 // completed share later through the host callback "checkShareOnDayAvailabelBridge"; mail has no
 // confirmation and counts at once.
+//
+// It lives with the host bridge, below the screens: the host's share callback reaches it without
+// the bridge knowing any dialog, and the profile and sharing dialogs call it from above.
 
 #include <string_view>
 
