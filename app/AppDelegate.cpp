@@ -19,6 +19,7 @@
 #include "host/KyTalkingHelper.h"
 #include "host/TolUtils.h"
 #include "host/VideoQCHelper.h"
+#include "minigames/MiniGames.h"
 #include "pet/PetPerCent.h"
 #include "pet/PushLocalHelper.h"
 #include "state/DailyReset.h"
@@ -122,6 +123,8 @@ void AppDelegate::applicationWillEnterForeground() {
         qe::Director::getInstance().getEventDispatcher().dispatchCustomEvent(
             KyLib::roomEventName(KyLib::RoomEvent::RefreshRoom, KyLib::roomID));
     }
+    // A mini-game in front goes on where it was; no frames ran while the game was away.
+    qe::Director::getInstance().getEventDispatcher().dispatchCustomEvent(std::string(minigames::kEventGameResume));
 }
 
 void AppDelegate::registerCSBReaders() {

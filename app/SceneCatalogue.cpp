@@ -7,6 +7,7 @@
 #include "app/LoadingScene.h"
 #include "dialogs/AddNameVC.h"
 #include "dialogs/Alert.h"
+#include "dialogs/DailyVC.h"
 #include "dialogs/EditName.h"
 #include "dialogs/EventVC.h"
 #include "dialogs/InforVC.h"
@@ -52,6 +53,7 @@ const ReaderEntry kReaders[] = {
     {"PlaySceneReader", &GameReader<ninja::PlayScene>::getInstance},
     {"HeroReader", &GameReader<ninja::Hero>::getInstance},
     {"GameMiniVCReader", &GameReader<GameMiniVC>::getInstance},
+    {"DailyVCReader", &GameReader<DailyVC>::getInstance},
     {"GameOverVCReader", &GameReader<GameOverVC>::getInstance},
     {"StickHeroReader", &GameReader<StickHero>::getInstance},
     {"StickHeroGameReader", &GameReader<StickHeroGame>::getInstance},

@@ -102,7 +102,7 @@ public:
     void startTickle(double mood) {
         DataManager::getInstance()->setFLoatWithKey(keys::kPerBuon, mood);
         DataManager::getInstance()->setDateWithKey(keys::kDateBuon, ZoDate::getCurrentDate());
-        const qe::Rect& zone = room_->touchZones().leftSlap;
+        const qe::Rect& zone = room_->touch().touchZones().leftSlap;
         centre_ = {zone.midX(), zone.midY()};
         qe::EventDispatcher& touches = qe::Director::getInstance().getEventDispatcher();
         touches.touchBegan(1, {zone.minX() - 20, centre_.y});
@@ -157,7 +157,8 @@ void BM_RoomFrame(benchmark::State& state) {
                 state.ResumeTiming();
             }
         }
-        if (touching != Touching::Idle && !bench.room()->isTickling()) state.SkipWithError("the tickle stopped");
+        if (touching != Touching::Idle && !bench.room()->touch().isTickling())
+            state.SkipWithError("the tickle stopped");
     }
     qe::setLogSink(quiet);
 }

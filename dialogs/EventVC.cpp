@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/SceneCatalogue.h"
 #include "dialogs/Alert.h"
 #include "dialogs/ShareVC.h"
 #include "engine/action/CompositeActions.h"
@@ -16,13 +15,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "host/VideoQCHelper.h"
-#include "rooms/RoomBase.h"
 #include "state/DataManager.h"
 #include "state/GameKeys.h"
 #include "state/KyLib.h"
 #include "state/KySoundManager.h"
 #include "state/PayManager.h"
 #include "toolkit/NodeLookup.h"
+#include "toolkit/RoomInterface.h"
+#include "toolkit/Screens.h"
 
 namespace {
 
@@ -40,16 +40,6 @@ bool ready(int cell) { return data().getBoolWithKey(keys::numbered(keys::kEventD
 
 void setShown(qe::Node* n, bool shown) {
     if (n) n->setVisible(shown);
-}
-
-// The room below the dialog shows the new balance.
-void refreshRoomCoins(const qe::Node* dialog) {
-    for (qe::Node* n = dialog ? dialog->getParent() : nullptr; n; n = n->getParent()) {
-        if (auto* room = dynamic_cast<RoomBase*>(n)) {
-            room->setCoinLB();
-            return;
-        }
-    }
 }
 
 }  // namespace
@@ -174,9 +164,13 @@ void EventVC::onClaim(qe::Ref* sender) {
     KySoundManager::getInstance()->playEffect("eff_event.mp3");
     b->setEnabled(false);
     b->setColor(kUnavailable);
-    data().setBoolWithKey(keys::numbered(keys::kEventCell, cell), true);
-    PayManager::getInstance()->congXu(rewards_[static_cast<std::size_t>(cell - 1)]);
-    refreshRoomCoins(this);
+    {
+        DataManager::Transaction claim = data().beginTransaction();
+        data().setBoolWithKey(keys::numbered(keys::kEventCell, cell), true);
+        PayManager::getInstance()->congXu(rewards_[static_cast<std::size_t>(cell - 1)]);
+    }
+    // The room below shows the new balance at once; reloading it would release this dialog.
+    if (toolkit::RoomInterface* room = toolkit::roomBelow(this)) room->setCoinLB();
     if (cell == 1) {
         addSparkle(cells_[0], b->getPosition());
         updateButton();
@@ -207,7 +201,7 @@ void EventVC::goVideoQC(qe::Ref*) {
 
 void EventVC::showAlertWhenNoVideo(float) {
     if (noVideoAlert_) return;
-    auto* alert = dynamic_cast<Alert*>(SceneCatalogue::createNode(Alert::kLayoutFile));
+    auto* alert = dynamic_cast<Alert*>(toolkit::createNode(Alert::kLayoutFile));
     if (!alert) return;
     noVideoAlert_ = true;
     alert->setContent("No videos available at the moment.\nPlease try again later!", "Ok", "Close");
@@ -222,7 +216,7 @@ void EventVC::goShare(qe::Ref*) {
     for (qe::Node* child : getChildren())
         if (dynamic_cast<ShareVC*>(child)) return;
     playButtonSound();
-    if (qe::Node* share = SceneCatalogue::createNode(ShareVC::kLayoutFile)) addChild(share, ShareVC::kZOrder);
+    if (qe::Node* share = toolkit::createNode(ShareVC::kLayoutFile)) addChild(share, ShareVC::kZOrder);
 }
 
 void EventVC::goClose(qe::Ref*) {

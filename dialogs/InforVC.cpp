@@ -1,6 +1,5 @@
 #include "dialogs/InforVC.h"
 
-#include <cstdio>
 #include <string>
 
 #include "dialogs/EditName.h"
@@ -93,8 +92,7 @@ void InforVC::goClose(qe::Ref*) {
     KyLib::isCancelRefreshRoom = false;
     KyLib::isCancelPush = false;
     close([] {
-        char event[40];
-        std::snprintf(event, sizeof event, "R%d.start_TalkingAgain", KyLib::roomID);
-        qe::Director::getInstance().getEventDispatcher().dispatchCustomEvent(event);
+        qe::Director::getInstance().getEventDispatcher().dispatchCustomEvent(
+            KyLib::roomEventName(KyLib::RoomEvent::TalkingAgain, KyLib::roomID));
     });
 }

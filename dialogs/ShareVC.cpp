@@ -1,9 +1,9 @@
 #include "dialogs/ShareVC.h"
 
-#include "app/SceneCatalogue.h"
 #include "host/ShareManagerHelper.h"
 #include "state/KyLib.h"
 #include "toolkit/NodeLookup.h"
+#include "toolkit/Screens.h"
 
 namespace {
 

@@ -125,8 +125,3 @@ void DesktopHost::pushLocalNotification(std::string_view text, int year, int mon
 void DesktopHost::unPushLocalNotification(int id) {
     if (notifications_.erase(id) > 0) qe::logDebug("desktop host: notification %d cancelled", id);
 }
-
-void DesktopHost::showMessage(std::string_view title, std::string_view text) {
-    messages_.push_back(str(title) + ": " + str(text));
-    qe::logInfo("desktop host: [%s] %s", str(title).c_str(), str(text).c_str());
-}

@@ -55,8 +55,6 @@ public:
     // The best score shown for a leaderboard: the stored best of its mini-game ("kHighScore%d") or
     // the best reported in this run, whichever is higher.
     int bestScore(std::string_view leaderboardId) const;
-    // The message boxes shown, in order, as "title: text".
-    const std::vector<std::string>& messages() const { return messages_; }
 
     // The environment's language is Vietnamese ("vi" or "vi_VN..." in the first set of LC_ALL,
     // LC_MESSAGES and LANG).
@@ -81,7 +79,6 @@ public:
     void pushLocalNotification(std::string_view text, int year, int month, int day, int hour, int minute, int second,
                                int repeatMs, int id) override;
     void unPushLocalNotification(int id) override;
-    void showMessage(std::string_view title, std::string_view text) override;
 
 private:
     void share(std::string_view channelName, int channel, std::string_view text);
@@ -90,5 +87,4 @@ private:
     std::function<void()> quit_;
     std::map<int, DesktopNotification> notifications_;
     std::map<std::string, int, std::less<>> reported_;
-    std::vector<std::string> messages_;
 };

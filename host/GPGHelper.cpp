@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/app/MessageBox.h"
 #include "engine/core/Log.h"
 #include "host/HostBridge.h"
 #include "host/HostCallbacks.h"
@@ -22,7 +23,8 @@ void GPGHelper::showLeaderboard(std::string_view leaderboardId) {
     }
     HostBridge& host = HostBridge::current();
     if (!host.isSignedIn()) {
-        host.showMessage("Quillo", "User not signed in.");
+        // A system message box, as a native game shows one: the host has no method for it.
+        qe::showMessageBox("Quillo", "User not signed in.");
         return;
     }
     host.showLeaderboard(leaderboardId);

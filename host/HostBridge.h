@@ -46,8 +46,6 @@ public:
     virtual void pushLocalNotification(std::string_view text, int year, int month, int day, int hour, int minute,
                                        int second, int repeatMs, int id) = 0;
     virtual void unPushLocalNotification(int id) = 0;
-    // A message box with a title and one button.
-    virtual void showMessage(std::string_view title, std::string_view text) = 0;
 
     // The bridge in force. Never null: until one is installed, a bridge that does nothing (and logs
     // each method once) stands in.
@@ -84,7 +82,6 @@ public:
         ignored(HostMethodId::PushLocalNotification);
     }
     void unPushLocalNotification(int) override { ignored(HostMethodId::UnPushLocalNotification); }
-    void showMessage(std::string_view, std::string_view) override { ignored(HostMethodId::ShowMessage); }
 
 private:
     // Logs the first call of `id`; always false.

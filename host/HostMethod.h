@@ -38,7 +38,6 @@ enum class HostMethodId {
     ReportScore,
     PushLocalNotification,
     UnPushLocalNotification,
-    ShowMessage,  // a message box with a title
     Count
 };
 
@@ -74,7 +73,6 @@ inline constexpr std::array<HostMethod, static_cast<std::size_t>(HostMethodId::C
      "(Ljava/lang/String;IIIIIIII)V"},
     {HostMethodId::UnPushLocalNotification, hostclass::kUtilityLocalNotification, "unPushLocalNotification", "(I)V"},
     // title, message
-    {HostMethodId::ShowMessage, hostclass::kTolUtils, "showMessage", "(Ljava/lang/String;Ljava/lang/String;)V"},
 }};
 
 constexpr const HostMethod& hostMethod(HostMethodId id) { return kHostMethods[static_cast<std::size_t>(id)]; }

@@ -180,8 +180,3 @@ void RecordingHost::unPushLocalNotification(int id) {
     record(HostMethodId::UnPushLocalNotification, {id});
     if (inner_) inner_->unPushLocalNotification(id);
 }
-
-void RecordingHost::showMessage(std::string_view title, std::string_view t) {
-    record(HostMethodId::ShowMessage, {text(title), text(t)});
-    if (inner_) inner_->showMessage(title, t);
-}

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/SceneCatalogue.h"
 #include "engine/action/ColorActions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
@@ -13,14 +12,10 @@
 #include "state/GameKeys.h"
 #include "state/KyLib.h"
 #include "state/PayManager.h"
+#include "toolkit/Screens.h"
 
 namespace minigames {
 namespace {
-
-// The writes of one result (coins, best score, mission step) as one change of the saved state.
-// FIXME: open the store transaction here once DataManager has it; until then the writes at least
-// stay together in endGame, one after the other.
-struct ResultWrites {};
 
 void advanceDailyMission(int index, int score) {
     DataManager* data = DataManager::getInstance();
@@ -68,9 +63,10 @@ void endGame(const GameResult& result, qe::Node* layer) {
     // 3.
     GPGHelper::reportScore(GPGHelper::getLeaderboardId(result.index), result.score);
 
-    ResultWrites writes;
+    // The coins, the best score and the mission step of one result reach the disk together.
+    DataManager::Transaction writes = DataManager::getInstance()->beginTransaction();
     // 4. The dialog records the result as it enters, which is at once on a running layer.
-    qe::Node* dialog = SceneCatalogue::createNode(kGameOverFile);
+    qe::Node* dialog = toolkit::createNode(kGameOverFile);
     if (dialog) {
         dialog->setOpacity(0);
         layer->addChild(dialog, kGameOverZOrder);
@@ -81,7 +77,7 @@ void endGame(const GameResult& result, qe::Node* layer) {
     }
     // 5.
     advanceDailyMission(result.index, result.score);
-    (void)writes;
+    writes.commit();
     if (!dialog) {
         releaseAtlases(result.index);
         leaveGame();

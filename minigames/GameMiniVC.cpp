@@ -1,11 +1,11 @@
 #include "minigames/GameMiniVC.h"
 
-#include "app/SceneCatalogue.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "minigames/MiniGames.h"
 #include "state/DataManager.h"
 #include "state/GameKeys.h"
+#include "toolkit/Screens.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/SceneCatalogue.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/TransformActions.h"
 #include "engine/core/Log.h"
@@ -12,6 +11,7 @@
 #include "minigames/MiniGames.h"
 #include "state/KyLib.h"
 #include "toolkit/NodeLookup.h"
+#include "toolkit/Screens.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/SceneCatalogue.h"
 #include "engine/asset/FileUtils.h"
 #include "engine/asset/SpriteFrameCache.h"
 #include "engine/core/Log.h"
@@ -12,7 +11,8 @@
 #include "engine/scene/Transitions.h"
 #include "host/GAHelper.h"
 #include "state/KyLib.h"
-#include "state/KySoundManager.h"
+#include "toolkit/ButtonSound.h"
+#include "toolkit/Screens.h"
 
 namespace minigames {
 namespace {
@@ -26,11 +26,13 @@ constexpr std::array<std::string_view, 1> kShooterAtlases = {"shootermini.plist"
 constexpr std::array<std::string_view, 2> kStickHeroAtlases = {"pig_ninja.plist", "Stickyasset.plist"};
 constexpr std::array<std::string_view, 3> kNinjaJumpAtlases = {"pigJump1.plist", "pigJump2.plist", "asset.plist"};
 
-// By game index - 1. The games built in code (1, 5, 6) get their factory here when they land.
+// By game index - 1. The games built in code (1, 5, 6) are registered scenes; app/ registers their
+// makers (after each game's own preparation) when they land.
 const std::array<GameInfo, kGameCount> kGames{{
     {.index = kFlappy,
      .name = "Flappy chicken",
      .handler = "goFlappy",
+     .sceneName = "ChickenGameLayer",
      .push = PushTransition::FlipX,
      .replay = ReplayKind::InPlace,
      .coins = CoinRule::Score},
@@ -64,20 +66,22 @@ const std::array<GameInfo, kGameCount> kGames{{
     {.index = kSwing,
      .name = "Swing chicken",
      .handler = "goSwing",
+     .sceneName = "SW_ChickenGameLayer",
      .push = PushTransition::FlipY,
      .replay = ReplayKind::InPlace,
      .coins = CoinRule::Score},
     {.index = kJumpUp,
      .name = "Jump Up",
      .handler = "goJumpUp",
+     .sceneName = "HeadJump",
      .push = PushTransition::FlipY,
      .replay = ReplayKind::NewScene,
      .coins = CoinRule::HalfScore},
 }};
 
 qe::Scene* buildScene(const GameInfo& game) {
-    if (!game.layoutFile.empty()) return SceneCatalogue::createScene(game.layoutFile);
-    return game.makeScene ? game.makeScene() : nullptr;
+    if (!game.layoutFile.empty()) return toolkit::createScene(game.layoutFile);
+    return toolkit::createRegisteredScene(game.sceneName);
 }
 
 qe::TransitionScene* pushTransition(PushTransition kind, qe::Scene* scene) {
@@ -110,7 +114,7 @@ const GameInfo* gameForHandler(std::string_view handler) {
 }
 
 bool isBuilt(const GameInfo& game) {
-    if (game.layoutFile.empty()) return game.makeScene != nullptr;
+    if (game.layoutFile.empty()) return !game.sceneName.empty() && toolkit::isSceneRegistered(game.sceneName);
     // A game not built yet is not a missing file: the caller logs its own one line.
     qe::FileUtils& files = qe::FileUtils::getInstance();
     const bool notify = files.isPopupNotify();
@@ -150,7 +154,7 @@ bool startGame(int index, Opener opener) {
     frames.addSpriteFramesWithFile(kGameOverAtlas);
     if (opener == Opener::Menu && !game->report[0].empty())
         GAHelper::report(game->report[0], game->report[1], game->report[2]);
-    KySoundManager::getInstance()->playEffect("fx_button.mp3");
+    toolkit::playButtonSound();
     for (std::string_view atlas : game->atlases) frames.addSpriteFramesWithFile(atlas);
     qe::Scene* scene = buildScene(*game);
     if (!scene) {

@@ -8,10 +8,10 @@
 //
 //   1. Its row of kGames below: index, the menu's handler name, the atlases loaded before it
 //      starts, either its layout file (a scene class registered in the scene catalogue) or a
-//      factory for a scene built in code, the analytics report of the menu, the push transition,
-//      how the result dialog replays it, and its coin rule. A layout file that is not in the build,
-//      or a row without a factory, is a game that is not built yet: its menu button and its
-//      mission shortcut log one line and do nothing else.
+//      registered name of a scene built in code (toolkit::registerScene), the analytics report of the menu, the push
+//      transition, how the result dialog replays it, and its coin rule. A layout file that is not in the build, or a
+//      scene name nothing is registered under, is a game that is not built yet: its menu button and its mission
+//      shortcut log one line and do nothing else.
 //   2. At its end the game calls minigames::endGame (GameEnd.h) once, with its index, its final
 //      score, the figure its coin rule reads (the shuriken counter for Stick Hero) and the layer
 //      the result dialog goes on. That one call is the whole end-of-game contract.
@@ -61,7 +61,7 @@ enum class PushTransition { FlipX, MoveInL, ProgressHorizontal, MoveInR, FlipY }
 enum class ReplayKind {
     InPlace,    // refreshGame() of the dialog's parent (a minigames::Replayable)
     NewLayout,  // a new scene from the layout file, replacing the game through white in 0.5 s
-    NewScene,   // a new scene from the factory, replacing the game with a vertical flip of 0.5 s
+    NewScene,   // a new scene from its registered maker, replacing the game with a vertical flip of 0.5 s
 };
 
 struct GameInfo {
@@ -69,8 +69,8 @@ struct GameInfo {
     std::string_view name = {};                      // for log lines
     std::string_view handler = {};                   // the menu button's handler name
     std::span<const std::string_view> atlases = {};  // loaded before the push, released on close
-    std::string_view layoutFile = {};                // the game's scene, or "" for a scene built by `makeScene`
-    qe::Scene* (*makeScene)() = nullptr;             // the game's scene built in code (after its preparation)
+    std::string_view layoutFile = {};                // the game's scene, or "" for a scene built in code
+    std::string_view sceneName = {};                 // the registered name of a scene built in code (toolkit)
     std::array<std::string_view, 3> report{};        // the menu's analytics report; empty first: none
     PushTransition push = PushTransition::FlipX;
     ReplayKind replay = ReplayKind::NewLayout;
@@ -88,7 +88,7 @@ public:
 const GameInfo* gameInfo(int index);
 // The game whose menu handler is `handler`, or null.
 const GameInfo* gameForHandler(std::string_view handler);
-// Whether the game can be started: its layout file is in the build, or it has a factory.
+// Whether the game can be started: its layout file is in the build, or its scene is registered.
 bool isBuilt(const GameInfo& game);
 
 // The coins a result pays: the game's coin rule applied to its score or its counter.

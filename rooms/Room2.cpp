@@ -2,4 +2,4 @@
 
 #include "state/KySoundManager.h"
 
-void Room2::stopRoomSounds() { KySoundManager::getInstance()->stopEffect(kEatSound); }
+void KitchenActivity::stopSounds() { KySoundManager::getInstance()->stopEffect(kEatSound); }

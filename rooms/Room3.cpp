@@ -10,15 +10,17 @@ bool bathOpen() { return DataManager::getInstance()->getBoolWithKey(keys::isGoTa
 
 }  // namespace
 
-qe::ui::Widget::ClickCallback Room3::roomHandler(std::string_view name) {
+qe::ui::Widget::ClickCallback BathroomActivity::handlerFor(std::string_view name) {
     if (name == "goTam") return [this](qe::Ref* sender) { goTam(sender); };
     return {};
 }
 
-void Room3::goTam(qe::Ref*) { qe::logInfo("room 3: goTam: the bath is not in this build yet; nothing happens"); }
+void BathroomActivity::goTam(qe::Ref*) {
+    qe::logInfo("room 3: goTam: the bath is not in this build yet; nothing happens");
+}
 
-bool Room3::canListen() const { return !bathOpen(); }
+bool BathroomActivity::canListen() const { return !bathOpen(); }
 
-bool Room3::mayOpenDialog() const { return !bathOpen(); }
+bool BathroomActivity::mayOpenDialog() const { return !bathOpen(); }
 
-void Room3::beforeLeavingForRoom() { DataManager::getInstance()->setBoolWithKey(keys::isGoTam, false); }
+void BathroomActivity::beforeLeavingForRoom() { DataManager::getInstance()->setBoolWithKey(keys::isGoTam, false); }

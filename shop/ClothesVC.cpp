@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <sstream>
 
-#include "app/SceneCatalogue.h"
 #include "dialogs/Alert.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Director.h"
@@ -11,7 +10,6 @@
 #include "engine/ui/Text.h"
 #include "host/GAHelper.h"
 #include "shop/ClothesVC_Pet.h"
-#include "shop/SaveTogether.h"
 #include "shop/ShopCatalogue.h"
 #include "shop/StoreVC.h"
 #include "state/DataManager.h"
@@ -19,13 +17,14 @@
 #include "state/KyLib.h"
 #include "state/KySoundManager.h"
 #include "state/PayManager.h"
+#include "toolkit/ButtonSound.h"
 #include "toolkit/NodeLookup.h"
+#include "toolkit/Screens.h"
 
 namespace {
 
 using shop::Category;
 
-void playButtonSound() { KySoundManager::getInstance()->playEffect("fx_button.mp3"); }
 DataManager& data() { return *DataManager::getInstance(); }
 
 // The category buttons' pictures: "1" closed, "2" open.
@@ -242,7 +241,7 @@ void ClothesVC::showWorn(int category) {
 }
 
 void ClothesVC::toggleCategory(int category) {
-    playButtonSound();
+    toolkit::playButtonSound();
     const std::size_t i = static_cast<std::size_t>(category - 1);
     if (trayOpen_[i]) {
         trayOpen_[i] = false;
@@ -266,14 +265,14 @@ void ClothesVC::onGiay(qe::Ref*) { toggleCategory(2); }
 void ClothesVC::onKinh(qe::Ref*) { toggleCategory(3); }
 
 void ClothesVC::onNext(qe::Ref*) {
-    playButtonSound();
+    toolkit::playButtonSound();
     std::vector<int>& c = carousels_[static_cast<std::size_t>(category_ - 1)];
     if (!c.empty()) std::rotate(c.begin(), c.begin() + 1, c.end());
     setStringLabel();
 }
 
 void ClothesVC::onBack(qe::Ref*) {
-    playButtonSound();
+    toolkit::playButtonSound();
     std::vector<int>& c = carousels_[static_cast<std::size_t>(category_ - 1)];
     if (!c.empty()) std::rotate(c.rbegin(), c.rbegin() + 1, c.rend());
     setStringLabel();
@@ -296,12 +295,12 @@ void ClothesVC::onOffClothes(qe::Ref* sender) {
 }
 
 void ClothesVC::onBuy(qe::Ref*) {
-    playButtonSound();
+    toolkit::playButtonSound();
     if (!StoreVC::isMoveDone) return;
     if (data().getBoolWithKey(getKeyBought())) return;
     const shop::GarmentDef& g = shop::garment(static_cast<Category>(category_), getIndexOfClothes());
     if (data().getIntergerWithKey(keys::kLevelPet) < g.unlockLevel) return;  // its buy button is hidden
-    auto* alert = dynamic_cast<Alert*>(SceneCatalogue::createNode(Alert::kLayoutFile));
+    auto* alert = dynamic_cast<Alert*>(toolkit::createNode(Alert::kLayoutFile));
     if (!alert) return;
     if (PayManager::getInstance()->getXu() < g.price) {
         alert->setContent("You don't have enough coins", "Yes", "Close");
@@ -330,13 +329,14 @@ void ClothesVC::onAlertOK(qe::Ref* alert) {
     }
     setShown(btOff_, true);
     setShown(btOn_, false);
-    shop::saveTogether([&] {
+    {
+        DataManager::Transaction purchase = data().beginTransaction();
         data().setBoolWithKey(getKeyBought(), true);
         data().setIntergerWithKey(getKeyNumChoose(), n);
         wallet->congXu(-g.price);
         const float speed = static_cast<float>(data().getFloatWithKey(keys::kSpeed)) + g.bonus;
         data().setFLoatWithKey(keys::kSpeed, speed);
-    });
+    }
     if (StoreVC* store = shop::storeOf(this)) store->setLabelCoin();
     KySoundManager::getInstance()->playEffect("eff_buy.mp3");
 }

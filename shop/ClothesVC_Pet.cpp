@@ -1,10 +1,10 @@
 #include "shop/ClothesVC_Pet.h"
 
-#include "app/SceneCatalogue.h"
 #include "engine/layout/CSLoader.h"
 #include "engine/scene/Director.h"
 #include "shop/ShopCatalogue.h"
 #include "toolkit/NodeLookup.h"
+#include "toolkit/Screens.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/SceneCatalogue.h"
 #include "dialogs/Alert.h"
 #include "engine/action/TransformActions.h"
 #include "engine/core/Log.h"
@@ -16,7 +15,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/PageView.h"
 #include "host/GAHelper.h"
-#include "shop/SaveTogether.h"
 #include "shop/ShopCatalogue.h"
 #include "shop/StoreVC.h"
 #include "state/DataManager.h"
@@ -24,6 +22,7 @@
 #include "state/KySoundManager.h"
 #include "state/PayManager.h"
 #include "toolkit/NodeLookup.h"
+#include "toolkit/Screens.h"
 
 namespace {
 
@@ -173,7 +172,7 @@ void FoodVC::buyAC(int food) {
     const int price = prices_[index];
     PayManager* wallet = PayManager::getInstance();
     if (wallet->getXu() < price) {
-        if (auto* alert = dynamic_cast<Alert*>(SceneCatalogue::createNode(Alert::kLayoutFile))) {
+        if (auto* alert = dynamic_cast<Alert*>(toolkit::createNode(Alert::kLayoutFile))) {
             alert->setContent("You don't have enough coins", "Ok", "Close");
             alert->setDelegate(this);
             alert->setAlertOneButton();
@@ -200,12 +199,13 @@ void FoodVC::buyAC(int food) {
     }
 
     const std::string countKey = keys::numbered(keys::kFood, food);
-    shop::saveTogether([&] {
+    {
+        DataManager::Transaction purchase = data->beginTransaction();
         // A damaged count below 0 counts as none; a count at the top stays there.
         const int owned = std::max(0, data->getIntergerWithKey(countKey));
         data->setIntergerWithKey(countKey, owned == INT_MAX ? owned : owned + 1);
         wallet->congXu(-price);
-    });
+    }
     if (StoreVC* store = shop::storeOf(this)) store->setLabelCoin();
     KySoundManager::getInstance()->playEffect("eff_buy.mp3");
 }

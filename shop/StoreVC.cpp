@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdio>
 
-#include "app/SceneCatalogue.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/TransformActions.h"
@@ -19,15 +18,14 @@
 #include "state/DataManager.h"
 #include "state/GameKeys.h"
 #include "state/KyLib.h"
-#include "state/KySoundManager.h"
 #include "state/PayManager.h"
+#include "toolkit/ButtonSound.h"
 #include "toolkit/NodeLookup.h"
+#include "toolkit/Screens.h"
 
 bool StoreVC::isMoveDone = true;
 
 namespace {
-
-void playButtonSound() { KySoundManager::getInstance()->playEffect("fx_button.mp3"); }
 
 // The tab of the page shown takes no presses and looks dark; the other one is bright.
 void setTabShown(qe::ui::Button* tab, bool shown) {
@@ -108,7 +106,7 @@ void StoreVC::addFoodVC() {
     setTabShown(tabOf(first), true);
     setTabShown(tabOf(first == Page::Food ? Page::Clothes : Page::Food), false);
     currentTag_ = kFirstOrFoodTag;
-    qe::Node* page = SceneCatalogue::createNode(first == Page::Food ? kFoodLayout : kClothesLayout);
+    qe::Node* page = toolkit::createNode(first == Page::Food ? kFoodLayout : kClothesLayout);
     if (!page) return;  // logged by the loader; the store shows its tabs and coins
     addChild(page, kPageZOrder, kFirstOrFoodTag);
 }
@@ -126,7 +124,7 @@ void StoreVC::onQuanao(qe::Ref*) { changePage(Page::Clothes); }
 void StoreVC::changePage(Page page) {
     if (!isMoveDone || closing_) return;
     isMoveDone = false;
-    playButtonSound();
+    toolkit::playButtonSound();
 
     qe::ui::Button* pressed = tabOf(page);
     qe::ui::Button* other = tabOf(page == Page::Food ? Page::Clothes : Page::Food);
@@ -138,7 +136,7 @@ void StoreVC::changePage(Page page) {
     // The older page is the first child with the current tag: a food page opened by its tab has
     // the same tag as the first page it replaces.
     qe::Node* old = getChildByTag(currentTag_);
-    if (qe::Node* next = SceneCatalogue::createNode(page == Page::Food ? kFoodLayout : kClothesLayout)) {
+    if (qe::Node* next = toolkit::createNode(page == Page::Food ? kFoodLayout : kClothesLayout)) {
         addChild(next, kPageZOrder, tag);
         next->setPositionX(next->getPositionX() - width);
         next->runAction(qe::MoveBy::create(kSlideSeconds, {width, 0}));
@@ -159,10 +157,10 @@ void StoreVC::changePage(Page page) {
 
 void StoreVC::close(qe::Ref*) {
     if (closing_) return;
-    playButtonSound();
+    toolkit::playButtonSound();
     char file[32];
     std::snprintf(file, sizeof file, "Room%d.csb", KyLib::roomID);
-    qe::Scene* room = SceneCatalogue::createScene(file);
+    qe::Scene* room = toolkit::createScene(file);
     if (!room) {
         qe::logWarning("store: \"%s\" could not be built; the store stays", file);
         return;

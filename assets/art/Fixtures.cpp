@@ -1,7 +1,7 @@
 // Engine-level fixtures: a small atlas and a few pictures with known pixels, which the asset and
-// engine tests read back. The quadrant pictures are red at the top left, green at the top right,
-// blue at the bottom left and yellow at the bottom right, so that a test can tell how a frame was
-// turned or flipped.
+// engine tests read back. They are built into the test fixtures' folder, not the game's assets. The quadrant pictures
+// are red at the top left, green at the top right, blue at the bottom left and yellow at the bottom right, so that a
+// test can tell how a frame was turned or flipped.
 
 #include "Palette.h"
 #include "Pig.h"
@@ -22,7 +22,7 @@ void quadrants(cairo_t* cr, double x, double y, double w, double h) {
     }
 }
 
-const Registrar fixtures([](Registry& r) {
+const FixtureRegistrar fixtures([](Registry& r) {
     r.atlas("Plist_Image", "fixture_atlas.plist",
             {
                 // Whole and opaque: packed as drawn.
@@ -40,11 +40,6 @@ const Registrar fixtures([](Registry& r) {
         art::drawPig(cr, w / 2, h / 2 + 10, 200, {.hat = true, .scarf = true});
     });
     r.sound("sounds", "fixture_beep.mp3", [] { return synth::envelope(synth::tone(880, 0.15), 0.005, 0.05); });
-    // The button press heard everywhere: a short, soft wooden click.
-    r.sound("sounds", "fx_button.mp3", [] {
-        using namespace synth;
-        return mix(decay(tone(1200, 0.06, Wave::Triangle), 0.012), decay(gain(lowPass(noise(0.03), 0.4), 0.5), 0.006));
-    });
 });
 
 }  // namespace

@@ -290,6 +290,22 @@ void drawCloud(cairo_t* cr, double w, double h, int kind) {
     fillStroke(cr, hex(0xEEF7FB), kOutline, 0);
 }
 
+// The sky of a background theme: its gradient from the start colour at the bottom to the end
+// colour at the top, as the game's panel would shade it.
+struct SkyTheme {
+    Rgb start, end;
+};
+constexpr std::array<SkyTheme, 3> kSkies = {{
+    {{130 / 255.0, 230 / 255.0, 245 / 255.0}, {195 / 255.0, 240 / 255.0, 250 / 255.0}},
+    {{242 / 255.0, 247 / 255.0, 211 / 255.0}, {188 / 255.0, 229 / 255.0, 198 / 255.0}},
+    {{230 / 255.0, 244 / 255.0, 251 / 255.0}, {161 / 255.0, 215 / 255.0, 227 / 255.0}},
+}};
+
+void drawSky(cairo_t* cr, double w, double h, int theme) {
+    cairo_rectangle(cr, 0, 0, w, h);
+    fillVertical(cr, 0, h, kSkies[static_cast<std::size_t>(theme)].end, kSkies[static_cast<std::size_t>(theme)].start);
+}
+
 // --- the board and the hint ----------------------------------------------------------------------
 
 void drawBoard(cairo_t* cr, double w, double h) {
@@ -412,6 +428,12 @@ const Registrar ninjaJump([](Registry& r) {
         scenery.push_back({name, 180, 90, [kind](cairo_t* cr, double w, double h) { drawCloud(cr, w, h, kind); }});
     }
     r.atlas("NinjaJumpResource/my_res", "asset.plist", scenery);
+    for (int theme = 0; theme < 3; ++theme) {
+        char name[32];
+        std::snprintf(name, sizeof name, "nj_sky_%d.png", theme);
+        r.picture("NinjaJumpResource/my_res", name, 640, 1136,
+                  [theme](cairo_t* cr, double w, double h) { drawSky(cr, w, h, theme); });
+    }
 
     for (int i = 0; i < 3; ++i) {
         char name[32];

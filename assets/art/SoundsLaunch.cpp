@@ -1,5 +1,5 @@
 // The sounds the launch preloads and the loading screen's music: the buttons' effects in "sounds"
-// (the plain click "fx_button.mp3" is with the engine fixtures), the rooms' touch, bath and toilet
+// (among them the plain click "fx_button.mp3"), the rooms' touch, bath and toilet
 // effects in "sounds/sound_Effect", and the loading loop in "sounds/sound_BG".
 
 #include <array>
@@ -122,6 +122,10 @@ Samples loadingLoop() {
 }
 
 const Registrar launchSounds([](Registry& r) {
+    // The button press heard everywhere: a short, soft wooden click.
+    r.sound("sounds", "fx_button.mp3", [] {
+        return mix(decay(tone(1200, 0.06, Wave::Triangle), 0.012), decay(gain(lowPass(noise(0.03), 0.4), 0.5), 0.006));
+    });
     r.sound("sounds", "fx_bonus.mp3", bonus);
     r.sound("sounds", "fx_compress.mp3", compress);
     r.sound("sounds", "fx_fall.mp3", fall);

@@ -252,7 +252,3 @@ void JniHostBridge::pushLocalNotification(std::string_view text, int year, int m
 }
 
 void JniHostBridge::unPushLocalNotification(int id) { callMethod(HostMethodId::UnPushLocalNotification, {id}); }
-
-void JniHostBridge::showMessage(std::string_view title, std::string_view text) {
-    callMethod(HostMethodId::ShowMessage, {title, text});
-}

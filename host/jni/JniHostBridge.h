@@ -58,7 +58,6 @@ public:
     void pushLocalNotification(std::string_view text, int year, int month, int day, int hour, int minute, int second,
                                int repeatMs, int id) override;
     void unPushLocalNotification(int id) override;
-    void showMessage(std::string_view title, std::string_view text) override;
 
 private:
     enum class Returns { Void, Boolean };

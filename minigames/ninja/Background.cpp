@@ -52,10 +52,17 @@ bool Background::init() {
     const Theme& theme = kThemes[static_cast<std::size_t>(theme_)];
     const qe::Size visible = qe::Director::getInstance().getVisibleSize();
     setContentSize(visible);
-    setBackGroundColorType(BackGroundColorType::Gradient);
+    // The sky: the theme's gradient from the bottom (start) to the top (end). It is drawn from a
+    // picture of that gradient ("nj_sky_%d.png", made from the same colours) where there is one: a
+    // software renderer copies a picture several times faster than it shades a gradient pixel by
+    // pixel. Without the picture the panel shades the gradient itself.
     setBackGroundColor(theme.gradientStart, theme.gradientEnd);
     setBackGroundColorVector({0.0f, 1.0f});
-
+    char sky[32];
+    std::snprintf(sky, sizeof sky, "nj_sky_%d.png", theme_);
+    setBackGroundImage(sky);
+    setBackGroundColorType(getBackGroundImageName().empty() ? BackGroundColorType::Gradient
+                                                            : BackGroundColorType::None);
     qe::Sprite* sun = picture("sun.png");
     sun->setAnchorPoint({1.0f, 1.0f});
     sun->setPosition(visible.width - 100, visible.height - 100);

@@ -1,12 +1,12 @@
 #include "minigames/stickhero/StickHero.h"
 
-#include "app/SceneCatalogue.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/EaseActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/TransformActions.h"
 #include "engine/layout/ActionTimeline.h"
 #include "engine/layout/CSLoader.h"
+#include "toolkit/Screens.h"
 
 namespace {
 

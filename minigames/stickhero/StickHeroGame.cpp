@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/SceneCatalogue.h"
 #include "engine/action/ColorActions.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/EaseActions.h"
@@ -32,6 +31,7 @@
 #include "state/DataManager.h"
 #include "state/KySoundManager.h"
 #include "toolkit/NodeLookup.h"
+#include "toolkit/Screens.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ void StickHeroGame::didLoadFromCSB() {
     // 3.
     container_ = qe::Node::create();
     addChild(container_);
-    hero_ = dynamic_cast<StickHero*>(SceneCatalogue::createNode(StickHero::kLayoutFile));
+    hero_ = dynamic_cast<StickHero*>(toolkit::createNode(StickHero::kLayoutFile));
     if (!hero_) {
         // Without its ninja the game cannot be played; an empty hero keeps the rules working.
         qe::logWarning("stick hero: \"%s\" could not be built; the ninja is a stand-in",
@@ -173,6 +173,15 @@ void StickHeroGame::didLoadFromCSB() {
     touches_->onTouchEnded = [this](qe::Touch* t, qe::Event* e) { onTouchEnded(t, e); };
     touches_->onTouchCancelled = [this](qe::Touch* t, qe::Event* e) { onTouchEnded(t, e); };
     dispatcher.addEventListenerWithSceneGraphPriority(touches_, this);
+    // On a computer the space bar is a finger too: held to grow the stick, pressed to flip.
+    qe::EventListenerKeyboard* keys = qe::EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](qe::KeyCode code, qe::Event* e) {
+        if (code == qe::KeyCode::Space) onTouchBegan(nullptr, e);
+    };
+    keys->onKeyReleased = [this](qe::KeyCode code, qe::Event* e) {
+        if (code == qe::KeyCode::Space) onTouchEnded(nullptr, e);
+    };
+    dispatcher.addEventListenerWithSceneGraphPriority(keys, this);
     resume_ = qe::EventListenerCustom::create(std::string(minigames::kEventGameResume), [this](qe::EventCustom*) {
         for (qe::Node* child : container_->getChildren()) child->resume();
     });
@@ -354,7 +363,9 @@ void StickHeroGame::spawnNewLedge() {
     next_ = makeLedge(ledgeX + width, newWidth, true);
     next_->runAction(qe::MoveBy::create(kScrollSeconds, {-width, 0}));
 
-    // 3. A coin in a gap wide enough for one.
+    // 3. A coin in a gap wide enough for one. A coin left behind stays in the world until it
+    // scrolls off, but it is no longer the gap's.
+    coin_ = nullptr;
     const float targetRight = rightEdge(target_);
     if (ledgeX - targetRight >= kCoinMinGap) {
         coin_ = qe::Sprite::createWithSpriteFrameName(kCoinFrame);

@@ -26,6 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kRoot = QUILLO_ASSET_ROOT;
+const fs::path kFixtures = QUILLO_FIXTURE_ROOT;
 const fs::path kSources = QUILLO_ASSET_SOURCES;
 
 // Non-blank, non-comment lines of a list file.
@@ -107,8 +108,8 @@ TEST_F(AssetsTest, EveryFrameTheGameAsksForIsInItsAtlas) {
     EXPECT_TRUE(missing.empty()) << "frames not found:" << list.str();
 }
 
-// Each built file is what its name says: pictures decode, atlases load, sounds are WAVE streams,
-// fonts are TrueType.
+// Each built file is what its name says: pictures decode, atlases load, ".mp3" sounds are MPEG
+// audio (a frame sync first) and ".wav" ones RIFF WAVE, fonts are TrueType.
 TEST_F(AssetsTest, EveryBuiltFileIsWellFormed) {
     const std::vector<std::string> files = readList(kRoot / "manifest.txt");
     ASSERT_FALSE(files.empty());
@@ -132,7 +133,13 @@ TEST_F(AssetsTest, EveryBuiltFileIsWellFormed) {
                 LogCapture log;
                 EXPECT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile(path.string())) << log.text();
             }
-        } else if (ext == ".mp3" || ext == ".wav") {
+        } else if (ext == ".mp3") {
+            const std::string head = readBytes(path, 4);
+            ASSERT_EQ(head.size(), 4u);
+            EXPECT_EQ(static_cast<unsigned char>(head[0]), 0xFF);
+            EXPECT_EQ(static_cast<unsigned char>(head[1]) & 0xE0, 0xE0) << "an MPEG frame sync";
+            EXPECT_NE(head, "RIFF");
+        } else if (ext == ".wav") {
             const std::string head = readBytes(path, 12);
             ASSERT_EQ(head.size(), 12u);
             EXPECT_EQ(head.substr(0, 4), "RIFF");
@@ -143,12 +150,28 @@ TEST_F(AssetsTest, EveryBuiltFileIsWellFormed) {
     }
 }
 
+// The test fixtures are built beside the game's assets, not among them: none of their files is in
+// the game's folders, and the game's manifest names none of them.
+TEST_F(AssetsTest, TestFixturesDoNotShipWithTheGame) {
+    const std::vector<std::string> fixtures = readList(kFixtures / "manifest.txt");
+    ASSERT_FALSE(fixtures.empty());
+    for (const std::string& rel : fixtures) {
+        EXPECT_TRUE(fs::is_regular_file(kFixtures / rel)) << rel;
+        EXPECT_FALSE(fs::exists(kRoot / rel)) << rel << " is among the game's assets";
+    }
+    LogCapture quiet;
+    EXPECT_EQ(FileUtils::getInstance().fullPathForFilename("fixture_atlas.plist"), "");
+    for (const std::string& rel : readList(kRoot / "manifest.txt"))
+        EXPECT_EQ(fs::path(rel).filename().string().rfind("fixture_", 0), std::string::npos) << rel;
+}
+
 TEST_F(AssetsTest, FontsCarryTheirLicence) { EXPECT_TRUE(fs::is_regular_file(kRoot / "Font" / "DejaVu-LICENSE.txt")); }
 
 // The fixture frames are quadrant pictures: red top left, green top right, blue bottom left,
 // yellow bottom right. Sampling the atlas where the drawing contract says each corner of the
 // drawn picture lies must find that corner's colour, for plain, turned and trimmed frames alike.
 TEST_F(AssetsTest, PackedFramesSampleTheirOwnPixelsThroughTheDrawingContract) {
+    FileUtils::getInstance().setResourceRoot(kFixtures);
     ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("fixture_atlas.plist"));
     struct Row {
         const char* frame;

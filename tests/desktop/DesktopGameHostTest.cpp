@@ -121,11 +121,50 @@ TEST_F(DesktopGameHostTest, WithoutANotificationServiceRemindersGoToTheLog) {
     EXPECT_TRUE(log.contains("desktop: reminder 2: I'm sleepy. Please turn off the light!"));
 }
 
-TEST_F(DesktopGameHostTest, TheBackKeyAsksTheGameToQuit) {
+// The back key asks "Quit Quillo?" between frames, never from inside the key's own frame; Yes
+// quits, No goes back to the game, and a key press while nothing is asked does nothing.
+TEST_F(DesktopGameHostTest, TheBackKeyAsksBeforeQuitting) {
+    struct Case {
+        std::optional<bool> answer;
+        int quits;
+    };
+    for (const Case& c : {Case{true, 1}, Case{false, 0}}) {
+        DesktopGameHost host = makeHost();
+        int quits = 0, asked = 0;
+        host.setQuitHandler([&quits] { ++quits; });
+        host.setAsk([&](std::string_view title, std::string_view text) {
+            ++asked;
+            EXPECT_EQ(title, "Quillo");
+            EXPECT_EQ(text, "Quit Quillo?");
+            return c.answer;
+        });
+        EXPECT_FALSE(host.answerBackKey(100)) << "nothing asked before the key";
+        host.onBackPressed();
+        EXPECT_EQ(asked, 0) << "the question waits for the end of the frame";
+        EXPECT_EQ(host.answerBackKey(100), c.quits == 1);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(quits, c.quits);
+        EXPECT_FALSE(host.answerBackKey(101)) << "one question per key press";
+        EXPECT_EQ(asked, 1);
+    }
+}
+
+// Where no dialog can be shown, one back key only says so; a second one soon after quits, one
+// long after asks again.
+TEST_F(DesktopGameHostTest, WithoutADialogASecondBackKeyQuits) {
+    qe::LogCapture log;
     DesktopGameHost host = makeHost();
     int quits = 0;
     host.setQuitHandler([&quits] { ++quits; });
+    host.setAsk([](std::string_view, std::string_view) { return std::optional<bool>{}; });
     host.onBackPressed();
+    EXPECT_FALSE(host.answerBackKey(100));
+    EXPECT_TRUE(log.contains("Quit Quillo? (no dialog can be shown here: press Escape again to quit)"));
+    host.onBackPressed();
+    EXPECT_FALSE(host.answerBackKey(100 + DesktopGameHost::kSecondBackKeySeconds + 1));
+    EXPECT_EQ(quits, 0);
+    host.onBackPressed();
+    EXPECT_TRUE(host.answerBackKey(100 + DesktopGameHost::kSecondBackKeySeconds + 2));
     EXPECT_EQ(quits, 1);
 }
 
@@ -176,14 +215,14 @@ TEST_P(DesktopOptionsTest, ParsesOrRefuses) {
 INSTANTIATE_TEST_SUITE_P(Table, DesktopOptionsTest,
                          ::testing::Values(OptionCase{{}, true, ""}, OptionCase{{"--data", "/tmp/pig"}, true, ""},
                                            OptionCase{{"--window", "360x640", "--no-vsync"}, true, ""},
-                                           OptionCase{{"--screenshot", "/tmp/a.png"}, true, ""},
+                                           OptionCase{{"--screenshots", "/tmp/shots"}, true, ""},
                                            OptionCase{{"--help"}, true, ""},
                                            OptionCase{{"--data"}, false, "--data needs a directory"},
                                            OptionCase{{"--window", "360"}, false, "WIDTHxHEIGHT"},
                                            OptionCase{{"--window", "20x40"}, false, "from 100 to 16384"},
                                            OptionCase{{"--window", "360x99999"}, false, "from 100 to 16384"},
                                            OptionCase{{"--window", "axb"}, false, "WIDTHxHEIGHT"},
-                                           OptionCase{{"--screenshot"}, false, "--screenshot needs a file"},
+                                           OptionCase{{"--screenshots"}, false, "--screenshots needs a folder"},
                                            OptionCase{{"--fullscreen"}, false, "unknown option --fullscreen"}));
 
 TEST(DesktopOptions, DataDirectoryFollowsTheXdgVariablesAndScreenshotsGoThere) {
@@ -194,7 +233,7 @@ TEST(DesktopOptions, DataDirectoryFollowsTheXdgVariablesAndScreenshotsGoThere) {
     auto options = parseDesktopOptions({}, error);
     ASSERT_TRUE(options);
     EXPECT_EQ(options->dataDir, "/home/player/.local/share/quillo");
-    EXPECT_EQ(options->screenshot, "/home/player/.local/share/quillo/screenshot.png");
+    EXPECT_EQ(options->screenshots, "/home/player/.local/share/quillo/screenshots");
     setenv("XDG_DATA_HOME", "/data", 1);
     options = parseDesktopOptions({"--window", "400x700"}, error);
     ASSERT_TRUE(options);

@@ -1,9 +1,16 @@
 // Sound through SDL_mixer on SDL's dummy audio driver (opens, mixes, plays nothing aloud), and the
 // quiet fall-back to silence when no device opens.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
 
 #include "desktop/support/OffscreenFixture.h"
 #include "engine/audio/AudioEngine.h"
@@ -120,6 +127,49 @@ TEST_F(SdlAudioBackendTest, UnreadableSoundIsRefusedWithOneLogLine) {
     EXPECT_FALSE(audio.isEffectPlaying(1));
 }
 
+// ALSA that cannot open its device says so in several lines of its own on the standard error; the
+// player sees only the backend's one line.
+TEST_F(SdlAudioBackendTest, AFailedAlsaOpenPrintsNothingButTheOneLine) {
+    const auto saved = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const std::optional<std::string> driver = saved("SDL_AUDIODRIVER"), device = saved("AUDIODEV");
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("AUDIODEV", "quillo-no-such-pcm", 1);
+    TempDir dir;
+    const std::string errPath = (dir.path() / "stderr.txt").string();
+    std::fflush(stderr);
+    const int savedErr = ::dup(2);
+    const int capture = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(capture, 0);
+    ::dup2(capture, 2);
+    ::close(capture);
+    LogCapture log;
+    {
+        sdl::SdlAudioBackend audio;
+        EXPECT_FALSE(audio.open());
+    }
+    std::fflush(stderr);
+    ::dup2(savedErr, 2);
+    ::close(savedErr);
+    const auto restore = [](const char* name, const std::optional<std::string>& value) {
+        if (value) {
+            setenv(name, value->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    };
+    restore("SDL_AUDIODRIVER", driver);
+    restore("AUDIODEV", device);
+
+    std::ifstream err(errPath);
+    const std::string printed((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
+    EXPECT_TRUE(log.contains("no audio device: sound is off"));
+    EXPECT_EQ(log.lineCount(), 1) << log.text();
+}
+
 TEST_F(SdlAudioBackendTest, NoSoundDeviceFallsBackToSilence) {
     // A driver that does not exist stands for a machine without sound.
     const char* saved = std::getenv("SDL_AUDIODRIVER");
@@ -130,7 +180,7 @@ TEST_F(SdlAudioBackendTest, NoSoundDeviceFallsBackToSilence) {
         sdl::SdlAudioBackend audio;
         EXPECT_FALSE(audio.open());
         EXPECT_TRUE(audio.isSilent());
-        EXPECT_TRUE(log.contains("plays silently"));
+        EXPECT_TRUE(log.contains("no audio device: sound is off"));
         EXPECT_EQ(log.lineCount(), 1);
         EXPECT_TRUE(audio.preloadEffect(file("fx_long.mp3")));
         EXPECT_TRUE(audio.playEffect(1, file("fx_long.mp3"), true, 1.0f, 0.0f, 1.0f));

@@ -2,6 +2,13 @@
 // a display. Input is given to SDL as events (as the window system would) and checked where the
 // game sees it: touches in design points, the back key, typed text in the attached field.
 
+#include <SDL_image.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "desktop/support/OffscreenFixture.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioEngine.h"
@@ -216,6 +223,49 @@ TEST_F(SdlBackendTest, TypingGoesToTheFieldStandingByWithoutAClick) {
     text("y");
     pump();
     EXPECT_EQ(field->getString(), "Pi") << "a field that no longer stands by takes nothing";
+}
+
+// "Quit Quillo?" is asked in the window over the game: Return, Y or a click on Yes says yes;
+// Escape (the back key again), N or a click on No says no; closing the window asks to quit.
+TEST_F(SdlBackendTest, AQuestionInTheWindowIsAnsweredByKeyOrClick) {
+    struct Case {
+        std::function<void()> answer;
+        bool yes;
+        bool quits;
+    };
+    // The window is half the design size; the buttons sit either side of the middle, low in the panel.
+    const std::vector<Case> cases = {
+        {[this] { key(SDL_KEYDOWN, SDLK_RETURN); }, true, false},
+        {[this] { key(SDL_KEYDOWN, SDLK_y); }, true, false},
+        {[this] { key(SDL_KEYDOWN, SDLK_ESCAPE); }, false, false},
+        {[this] { key(SDL_KEYDOWN, SDLK_n); }, false, false},
+        {[this] { mouse(SDL_MOUSEBUTTONUP, 160 + 60, 284 + 50); }, true, false},
+        {[this] { mouse(SDL_MOUSEBUTTONUP, 160 - 60, 284 + 50); }, false, false},
+        {[this] {
+             SDL_Event quit{};
+             quit.type = SDL_QUIT;
+             push(quit);
+         },
+         false, true},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        cases[i].answer();
+        std::string error;
+        EXPECT_EQ(backend_->askYesNo("Quillo", "Quit Quillo?", error), std::optional<bool>(cases[i].yes)) << i;
+        EXPECT_EQ(backend_->isQuitRequested(), cases[i].quits) << i;
+    }
+    if (const char* dir = std::getenv("QUILLO_TEST_SHOTS")) {
+        key(SDL_KEYDOWN, SDLK_RETURN);
+        std::string error;
+        backend_->askYesNo("Quillo", "Quit Quillo?", error);
+        const Size px = backend_->pixelSize();
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(px.width), static_cast<int>(px.height),
+                                                           32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_RenderReadPixels(backend_->renderer()->sdlRenderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                             shot->pitch);
+        IMG_SavePNG(shot, (std::string(dir) + "/quit-question.png").c_str());
+        SDL_FreeSurface(shot);
+    }
 }
 
 TEST_F(SdlBackendTest, MinimisingIsTheBackgroundAndClosingLeavesThroughIt) {

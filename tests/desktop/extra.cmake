@@ -1,5 +1,7 @@
 # The desktop tests draw with the SDL backend and reach the desktop program's host and options.
-target_link_libraries(${name}_tests PRIVATE quillo::engine_sdl quillo_desktop_core)
+# The desktop host (host/DesktopHost.cpp) is in the game library: it comes after the desktop core
+# that builds on it.
+target_link_libraries(${name}_tests PRIVATE quillo::engine_sdl quillo_desktop_core quillo::game)
 
 # The real desktop game under Xvfb, driven with xdotool (xvfb_play.sh); skipped where the X tools
 # are missing. It reads the saved name back with quillo-sim.
@@ -7,6 +9,11 @@ add_dependencies(${name}_tests quillo-desktop quillo-sim)
 add_test(NAME desktop_xvfb_play
          COMMAND bash ${dir}/xvfb_play.sh ${CMAKE_BINARY_DIR}/bin ${CMAKE_CURRENT_BINARY_DIR}/desktop-xvfb)
 set_tests_properties(desktop_xvfb_play PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 200)
+
+# Without a display the program says what to do instead and exits with a non-zero status.
+add_test(NAME desktop_no_display
+         COMMAND bash ${dir}/no_display.sh $<TARGET_FILE:quillo-desktop> ${CMAKE_CURRENT_BINARY_DIR}/desktop-no-display)
+set_tests_properties(desktop_no_display PROPERTIES TIMEOUT 30)
 
 # The notifier's test plays the desktop's notification server on a private bus.
 find_package(PkgConfig)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plays the real desktop game under a virtual X display, as a person would: waits for the naming
-# scene, clicks the name field, types a name, confirms it and the year with the mouse, takes a
-# screenshot of the living room with F12 and leaves with Escape. Then checks that the game ended
+# scene, types a name (no click needed), confirms it and the year with the mouse, takes a
+# screenshot of the living room with F12 and leaves with Escape and Yes to "Quit Quillo?". Then checks that the game ended
 # normally, that the screenshot was written, and (through quillo-sim's store dump) that the name
 # typed is the name saved.
 #
@@ -30,7 +30,7 @@ for layout in csb/Loading.csb csb/AddNameVC.csb csb/Room1.csb; do
 done
 
 mkdir -p "$out"
-rm -f "$out/living-room.png" "$out/quillo.log"
+rm -rf "$out/living-room.png" "$out/shots" "$out/quillo.log"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 
@@ -43,7 +43,11 @@ echo "--- game log"
 cat "$out/quillo.log" 2>/dev/null
 [ "$status" -eq 0 ] || { echo "FAIL: the session ended with status $status"; exit 1; }
 
-[ -s "$out/living-room.png" ] || { echo "FAIL: no screenshot at $out/living-room.png"; exit 1; }
+[ -s "$out/shots/quillo-0001.png" ] || { echo "FAIL: no screenshot at $out/shots/quillo-0001.png"; exit 1; }
+grep -q "screenshot saved to $out/shots/quillo-0001.png" "$out/quillo.log" ||
+  { echo "FAIL: the log does not say where the screenshot went"; exit 1; }
+grep -q 'Quit Quillo?' "$out/quillo.log" || { echo "FAIL: the back key did not ask"; exit 1; }
+cp "$out/shots/quillo-0001.png" "$out/living-room.png"
 store=$("$bin/quillo-sim" --data "$data" - <<<"dump store" 2>/dev/null)
 echo "--- saved: $store"
 grep -q '"kNamePet":"Pinky"' <<<"$store" || { echo "FAIL: the typed name was not saved"; exit 1; }

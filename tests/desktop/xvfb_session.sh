@@ -12,7 +12,7 @@ if [ -n "${QUILLO_PLAY_TIME:-}" ]; then timer=(/usr/bin/time -v -o "$QUILLO_PLAY
 
 # A 320 x 568 window: one window point is two design points, origin at the top left.
 "${timer[@]}" "$bin/quillo" --data "$QUILLO_PLAY_DATA" --window 320x568 --no-vsync \
-  --screenshot "$out/living-room.png" 2>"$out/quillo.log" &
+  --screenshots "$out/shots" 2>"$out/quillo.log" &
 game=$!
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quillo$' | head -n 1)
@@ -29,7 +29,7 @@ click() {
 }
 
 sleep 5                   # the loading screen decodes the room atlases, then opens the naming scene
-click 320 480             # the name field
+# No click on the name field: the computer's keyboard types into the open name box.
 xdotool type --delay 120 "Pinky"
 sleep 0.4
 xdotool key Return        # closes the keyboard
@@ -46,7 +46,10 @@ if [ "${QUILLO_PLAY_ROOMS:-0}" = 1 ]; then
 fi
 xdotool key F12           # screenshot of the window
 sleep 1
-xdotool key Escape        # the back key: the desktop host quits in the living room
+xdotool key Escape        # the back key: the desktop host asks "Quit Quillo?"
+sleep 1.5
+kill -0 "$game" 2>/dev/null || { echo "the game quit on the back key without asking"; exit 1; }
+xdotool key Return        # Yes: the game saves and quits
 
 for _ in $(seq 1 50); do
   kill -0 "$game" 2>/dev/null || break

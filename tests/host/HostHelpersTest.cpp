@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/MessageBox.h"
 #include "engine/core/Log.h"
 #include "host/GAHelper.h"
 #include "host/GPGHelper.h"
@@ -141,14 +142,19 @@ TEST_F(HostTest, RecordingStartsOnlyWhereTheDeviceCanRecord) {
 }
 
 TEST_F(HostTest, LeaderboardNeedsASignedInPlayer) {
+    // "User not signed in." is a system message box of the engine's, not a call into the host.
+    std::vector<qe::MessageBoxText> boxes;
+    qe::MessageBoxPresenter previous =
+        qe::setMessageBoxPresenter([&boxes](const qe::MessageBoxText& box) { boxes.push_back(box); });
     const std::string id(GPGHelper::getLeaderboardId(4));
     GPGHelper::showLeaderboard(id);
     GPGHelper::reportScore(id, 17);
+    qe::setMessageBoxPresenter(std::move(previous));
     EXPECT_EQ(host_->calls(), (std::vector<HostCall>{
                                   {M::IsSignedIn, {}, false},
-                                  {M::ShowMessage, {std::string("Quillo"), std::string("User not signed in.")}},
                                   {M::IsSignedIn, {}, false},
                               }));
+    EXPECT_EQ(boxes, (std::vector<qe::MessageBoxText>{{"Quillo", "User not signed in."}}));
 
     host_->clear();
     host_->setAnswer(M::IsSignedIn, true);

@@ -312,15 +312,15 @@ TEST_F(JniHostTest, QuestionsGiveJavasAnswer) {
     EXPECT_TRUE(GPGHelper::isSignIn());
 }
 
-TEST_F(JniHostTest, NotSignedInShowsTheHostsMessageBoxInstead) {
+// The message for a player who is not signed in is the engine's system message box; the Java side
+// gets no call for it (it has no such method).
+TEST_F(JniHostTest, NotSignedInCallsNothingButTheSignInCheck) {
     GPGHelper::showLeaderboard(GPGHelper::getLeaderboardId(1));
     GPGHelper::reportScore(GPGHelper::getLeaderboardId(1), 9);
-    EXPECT_EQ(received(),
-              (std::vector<std::string>{
-                  "GPGHelper.isSignedIn()Z[]",
-                  R"(TolUtils.showMessage(Ljava/lang/String;Ljava/lang/String;)V["Quillo","User not signed in."])",
-                  "GPGHelper.isSignedIn()Z[]",
-              }));
+    EXPECT_EQ(received(), (std::vector<std::string>{
+                              "GPGHelper.isSignedIn()Z[]",
+                              "GPGHelper.isSignedIn()Z[]",
+                          }));
 }
 
 TEST_F(JniHostTest, ATextOutsideTheBasicPlaneReachesJavaAsASurrogatePair) {

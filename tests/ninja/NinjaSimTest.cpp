@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "engine/app/ApplicationFactory.h"
+#include "engine/asset/FileUtils.h"
 #include "engine/asset/SpriteFrameCache.h"
 #include "engine/asset/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
@@ -23,6 +25,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "host/RecordingHost.h"
+#include "state/DataManager.h"
 #include "state/GameKeys.h"
 #include "state/KyLib.h"
 #include "support/GameTestSupport.h"
@@ -56,13 +59,18 @@ class NinjaSim : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(store_.ok());
+        // A fresh installation: the application writes its first-run defaults when it launches.
         qe::Director::reset();
-        GameKeys::writeFirstRunDefaults();
         KyLib::resetRunTimeFlags();
         qe::AudioEngine::getInstance().reset();
         options_.startTime = 1780000000;
         options_.out = &out_;
         options_.makeApplication = [] { return std::make_unique<NinjaSimApp>(); };
+        options_.decodeStoreValue = [](std::string_view key, std::string_view stored) -> std::optional<std::string> {
+            std::string plain;
+            if (!DataManager::decodeValue(key, stored, plain)) return std::nullopt;
+            return plain;
+        };
         options_.screenshot = [](const std::string& file, std::string& error) {
             return qe::sdl::saveScreenshot(file, error);
         };
@@ -76,6 +84,10 @@ protected:
         qe::TextureCache::getInstance().removeAllTextures();
         qe::AudioEngine::getInstance().reset();
     }
+
+    // The store's reader draws from the shared generator when it is made: made before the seed,
+    // it leaves the game's draws to the game (as when the game is started from the menu).
+    static void makeTheStoreReaderFirst() { DataManager::getInstance(); }
 
     Simulator& sim() {
         if (!sim_) sim_ = std::make_unique<Simulator>(options_);
@@ -95,10 +107,10 @@ protected:
 
     // Plays from `seed` with the bot until the score reaches `upTo`, then lets go at once from the
     // next column so that the game ends; returns the script it played.
-    std::string recordBotGame(std::uint64_t seed, int upTo) {
+    std::string recordBotGame(std::uint64_t seed, int upTo, std::string_view prelude = "launch\n") {
         qe::Random::shared().seed(seed);
-        std::string script = "launch\n";
-        run("launch");
+        std::string script(prelude);
+        runScript(prelude);
         NinjaBot bot;
         int waiting = 0;
         auto flushWait = [&] {
@@ -145,6 +157,7 @@ protected:
 };
 
 TEST_F(NinjaSim, GoldenReplayEndsWithTheCommittedScoreAndState) {
+    makeTheStoreReaderFirst();
     if (const char* record = std::getenv("QUILLO_NINJA_RECORD")) {
         const std::string script = recordBotGame(kGoldenSeed, 12);
         std::ofstream(record, std::ios::binary) << script;
@@ -162,10 +175,41 @@ TEST_F(NinjaSim, GoldenReplayEndsWithTheCommittedScoreAndState) {
     EXPECT_EQ(stateHash(*game()), kGoldenHash);
 }
 
+// The whole game as quillo-sim plays it: a fresh installation, the pet named, the mini-game menu
+// from the living room, Ninja Jump, then examples/ninja-jump.sim's touches until the ninja falls
+// into the water and the result dialog pays. Recorded from the bot with
+// QUILLO_NINJA_RECORD_EXAMPLE=FILE.
+constexpr int kExampleScore = 8;
+
+TEST_F(NinjaSim, TheExampleScriptPlaysAWholeGameFromTheMenu) {
+    options_.makeApplication = [] { return createQuilloApplication(); };
+    qe::FileUtils::getInstance().setResourceRoot(QUILLO_ASSET_ROOT);
+    const std::string prelude =
+        "launch\nwait 4\npress nameTextField\ntype Pinky\npress btNameOk\nwait 1\npress btAgeOk\nwait 1.5\n"
+        "press goGame\nwait 1\npress goNinjaJump\nwait 1\n";
+    if (const char* record = std::getenv("QUILLO_NINJA_RECORD_EXAMPLE")) {
+        const std::string script = recordBotGame(qe::Random::kDefaultSeed, 8, prelude);
+        std::ofstream(record, std::ios::binary) << script;
+        std::printf("recorded %s: score %d\n", record, game()->getScore());
+        return;
+    }
+    const std::string script = readFile(std::string(QUILLO_EXAMPLES_DIR) + "/ninja-jump.sim");
+    ASSERT_FALSE(script.empty());
+    qe::Random::shared().seed(qe::Random::kDefaultSeed);
+    runScript(script);
+    ASSERT_NE(game(), nullptr);
+    EXPECT_TRUE(game()->isOver());
+    EXPECT_EQ(game()->getScore(), kExampleScore);
+    EXPECT_EQ(KyLib::score_GameMini, kExampleScore);
+    EXPECT_EQ(DataManager::getInstance()->getIntergerWithKey("kHighScore4"), kExampleScore);
+    EXPECT_EQ(DataManager::getInstance()->getIntergerWithKey("kSoXu"), kExampleScore);
+}
+
 // Sent to the background in the middle of a jump and brought back a while later, the game runs no
 // frame meanwhile and goes on exactly where it was: the same frames give the same game as without
 // the pause, with no long first step after it.
 TEST_F(NinjaSim, BackgroundMidJumpRunsNoFramesAndTheJumpGoesOnWhereItWas) {
+    makeTheStoreReaderFirst();
     const std::string jump = "launch\ntouch down 320 500\nwait 0.3\ntouch up 320 500\nwait 0.2\n";
     qe::Random::shared().seed(9);
     runScript(jump + "wait 1.5\n");
@@ -189,18 +233,6 @@ TEST_F(NinjaSim, BackgroundMidJumpRunsNoFramesAndTheJumpGoesOnWhereItWas) {
     EXPECT_EQ(stateHash(*game()), straight);
     EXPECT_EQ(qe::Director::getInstance().getTotalFrames(), straightFrames);
     EXPECT_EQ(game()->getScore(), straightScore);
-}
-
-// The pictures of the game in docs/, drawn when QUILLO_NINJA_SHOTS names a folder: the first screen
-// with its hint, the ninja charging, in the air, and the result of a game.
-TEST_F(NinjaSim, ScreenshotsForTheDocs) {
-    const char* dir = std::getenv("QUILLO_NINJA_SHOTS");
-    if (!dir) GTEST_SKIP() << "set QUILLO_NINJA_SHOTS=DIR to draw the pictures";
-    const std::string d(dir);
-    qe::Random::shared().seed(3);
-    runScript("launch\nwait 0.5\nshot " + d + "/ninja-jump-start.png\n");
-    runScript("touch down 320 500\nwait 0.3\nshot " + d + "/ninja-jump-charge.png\n");
-    runScript("touch up 320 500\nwait 0.25\nshot " + d + "/ninja-jump-flight.png\n");
 }
 
 }  // namespace

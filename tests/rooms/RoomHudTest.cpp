@@ -98,10 +98,33 @@ TEST_P(EachRoom, LabelsBarsAndIconsShowTheFourNeeds) {
     const std::vector<float> values = {55.7f, 12.3f, 80.0f, 19.99f};
     run(0.6f);  // the icons' tint takes half a second
     for (int i = 1; i <= 4; ++i) {
-        EXPECT_EQ(room->label(i)->getString(), texts[i - 1]) << i;
-        EXPECT_NEAR(room->bar(i)->getPercentage(), values[i - 1], 0.05f) << i;
+        EXPECT_EQ(room->hud().label(i)->getString(), texts[i - 1]) << i;
+        EXPECT_NEAR(room->hud().bar(i)->getPercentage(), values[i - 1], 0.05f) << i;
         const qe::Color3B expected = values[i - 1] < 20 ? qe::Color3B{255, 0, 0} : qe::Color3B::WHITE;
-        EXPECT_EQ(room->icon(i)->getColor(), expected) << i;
+        EXPECT_EQ(room->hud().icon(i)->getColor(), expected) << i;
+    }
+}
+
+// Red strictly below 20: exactly 20 is white. Each icon is tried on both sides of the boundary.
+TEST_P(EachRoom, AnIconTurnsRedBelowTwentyAndStaysWhiteAtTwenty) {
+    const Need needs[] = {Need::Buon, Need::No, Need::Vesinh, Need::Sleep};
+    const std::vector<std::vector<double>> rounds = {{20.0, 19.99, 20.0, 19.99}, {19.99, 20.0, 19.99, 20.0}};
+    RoomBase* room = nullptr;
+    for (const std::vector<double>& values : rounds) {
+        for (int i = 0; i < 4; ++i) setNeed(needs[i], values[i]);
+        if (!room) {
+            room = openRoom(GetParam());
+            ASSERT_NE(room, nullptr);
+        } else {
+            pet().getPerAll();
+            room->setValueToLabelPerCent();
+        }
+        run(0.6f);  // the tint takes half a second
+        for (int i = 1; i <= 4; ++i) {
+            const bool red = values[i - 1] < 20.0;
+            EXPECT_EQ(room->hud().icon(i)->getColor(), red ? qe::Color3B(255, 0, 0) : qe::Color3B(255, 255, 255))
+                << "icon " << i << " at " << values[i - 1];
+        }
     }
 }
 
@@ -111,17 +134,17 @@ TEST_P(EachRoom, BarsMoveToANewValueInATenthOfASecondExceptInTheBathroom) {
     run(0.5f);
     room->setValueToLabelPerCent();
     // Set at once either way; the bathroom's toilet counts its bar itself and has no animation.
-    EXPECT_NEAR(room->bar(1)->getPercentage(), pet().buon, 1e-3);
-    EXPECT_EQ(room->bar(1)->getNumberOfRunningActions(), GetParam() == 3 ? 0u : 1u);
+    EXPECT_NEAR(room->hud().bar(1)->getPercentage(), pet().buon, 1e-3);
+    EXPECT_EQ(room->hud().bar(1)->getNumberOfRunningActions(), GetParam() == 3 ? 0u : 1u);
     run(0.2f);
-    EXPECT_EQ(room->bar(1)->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(room->hud().bar(1)->getNumberOfRunningActions(), 0u);
 }
 
 TEST_P(EachRoom, BarsSitOnTheRoomButtonsAndTheRingOnTheBadge) {
     RoomBase* room = openRoom(GetParam());
     ASSERT_NE(room, nullptr);
     for (int i = 1; i <= 4; ++i) {
-        const qe::ProgressTimer* bar = room->bar(i);
+        const qe::ProgressTimer* bar = room->hud().bar(i);
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->getPosition(), find(room, "bt_room" + std::to_string(i))->getPosition());
         EXPECT_EQ(bar->getType(), qe::ProgressTimer::Type::Bar);
@@ -131,27 +154,35 @@ TEST_P(EachRoom, BarsSitOnTheRoomButtonsAndTheRingOnTheBadge) {
         EXPECT_EQ(bar->getColor(), (qe::Color3B{128, 206, 60}));
         EXPECT_EQ(bar->getSprite()->getPictureName(), "Pet2_Button_Percent.png");
     }
-    ASSERT_NE(room->ring(), nullptr);
-    EXPECT_EQ(room->ring()->getPosition(), find(room, "splevel_BG")->getPosition());
-    EXPECT_EQ(room->ring()->getType(), qe::ProgressTimer::Type::Radial);
-    EXPECT_EQ(room->ring()->getSprite()->getPictureName(), "Pet2_Button_Level_2.png");
+    ASSERT_NE(room->hud().ring(), nullptr);
+    EXPECT_EQ(room->hud().ring()->getPosition(), find(room, "splevel_BG")->getPosition());
+    EXPECT_EQ(room->hud().ring()->getType(), qe::ProgressTimer::Type::Radial);
+    EXPECT_EQ(room->hud().ring()->getSprite()->getPictureName(), "Pet2_Button_Level_2.png");
 }
 
-TEST_P(EachRoom, IconsBarsAndButtonsAreDrawnInThatOrder) {
+// The drawing order of a room, as the game fixes it: pet animations 2, furniture in front of the
+// pet 3 and 4, need icons 19, bars and ring 20, buttons and labels 21 (dialogs 42 and alerts
+// 1000000: RoomNavigationTest).
+TEST_P(EachRoom, EveryLayerIsDrawnAtItsOrder) {
     RoomBase* room = openRoom(GetParam());
     ASSERT_NE(room, nullptr);
     for (int i = 1; i <= 4; ++i) {
-        EXPECT_EQ(room->icon(i)->getLocalZOrder(), RoomBase::kZIcons);
-        EXPECT_EQ(room->bar(i)->getLocalZOrder(), RoomBase::kZBars);
-        EXPECT_EQ(room->label(i)->getLocalZOrder(), RoomBase::kZHud);
-        EXPECT_EQ(find(room, "bt_room" + std::to_string(i))->getLocalZOrder(), RoomBase::kZHud);
+        EXPECT_EQ(room->hud().icon(i)->getLocalZOrder(), 19) << i;
+        EXPECT_EQ(room->hud().bar(i)->getLocalZOrder(), 20) << i;
+        EXPECT_EQ(room->hud().label(i)->getLocalZOrder(), 21) << i;
+        EXPECT_EQ(find(room, "bt_room" + std::to_string(i))->getLocalZOrder(), 21) << i;
     }
-    EXPECT_EQ(room->ring()->getLocalZOrder(), RoomBase::kZBars);
-    EXPECT_EQ(find(room, "splevel_BG")->getLocalZOrder(), RoomBase::kZHud);
-    EXPECT_EQ(find(room, "bt_store")->getLocalZOrder(), RoomBase::kZHud);
-    EXPECT_EQ(room->shownAnimations().back()->getLocalZOrder(), RoomBase::kZPet);
-    EXPECT_LT(RoomBase::kZIcons, RoomBase::kZBars);
-    EXPECT_LT(RoomBase::kZBars, RoomBase::kZHud);
+    EXPECT_EQ(room->hud().ring()->getLocalZOrder(), 20);
+    EXPECT_EQ(find(room, "splevel_BG")->getLocalZOrder(), 21);
+    EXPECT_EQ(find(room, "bt_store")->getLocalZOrder(), 21);
+    EXPECT_EQ(room->shownAnimations().back()->getLocalZOrder(), 2);
+    // Whatever the room draws between the pet and the icons is furniture in front of the pet.
+    for (const qe::Node* child : room->getChildren()) {
+        const int z = child->getLocalZOrder();
+        if (z > 2 && z < 19) {
+            EXPECT_TRUE(z == 3 || z == 4) << child->getName() << " at " << z;
+        }
+    }
 }
 
 TEST_P(EachRoom, TheBackgroundIsStretchedToTheScreenWidth) {
@@ -173,7 +204,8 @@ class LabelColour : public RoomsTest, public ::testing::WithParamInterface<Colou
 TEST_P(LabelColour, FollowsTheRoom) {
     RoomBase* room = openRoom(GetParam().room);
     ASSERT_NE(room, nullptr);
-    for (int i = 1; i <= 4; ++i) EXPECT_EQ(room->label(i)->getTextColor(), qe::Color4B(GetParam().colour, 255)) << i;
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(room->hud().label(i)->getTextColor(), qe::Color4B(GetParam().colour, 255)) << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, LabelColour,
@@ -187,33 +219,33 @@ TEST_P(EachRoom, LabelsShowForTwoSecondsAfterEnteringAndAfterATapOnTheRoomsOwnBu
     RoomBase* room = openRoom(GetParam());
     ASSERT_NE(room, nullptr);
     run(1.9f);
-    EXPECT_TRUE(room->label(1)->isVisible());
-    EXPECT_EQ(room->label(1)->getOpacity(), 255);
+    EXPECT_TRUE(room->hud().label(1)->isVisible());
+    EXPECT_EQ(room->hud().label(1)->getOpacity(), 255);
     run(0.6f);  // fading
-    EXPECT_TRUE(room->label(1)->isVisible());
-    EXPECT_LT(room->label(1)->getOpacity(), 255);
+    EXPECT_TRUE(room->hud().label(1)->isVisible());
+    EXPECT_LT(room->hud().label(1)->getOpacity(), 255);
     run(0.6f);
-    for (int i = 1; i <= 4; ++i) EXPECT_FALSE(room->label(i)->isVisible()) << i;
+    for (int i = 1; i <= 4; ++i) EXPECT_FALSE(room->hud().label(i)->isVisible()) << i;
 
     playedEffects();
     tapNode(find(room, "bt_room" + std::to_string(GetParam())));
     EXPECT_EQ(playedEffects(), std::vector<std::string>{"fx_button.mp3"});
     EXPECT_EQ(runningRoom(), room) << "the room's own button stays in the room";
     for (int i = 1; i <= 4; ++i) {
-        EXPECT_TRUE(room->label(i)->isVisible()) << i;
-        EXPECT_EQ(room->label(i)->getOpacity(), 255) << i;
+        EXPECT_TRUE(room->hud().label(i)->isVisible()) << i;
+        EXPECT_EQ(room->hud().label(i)->getOpacity(), 255) << i;
     }
     run(3.1f);
-    EXPECT_FALSE(room->label(1)->isVisible());
+    EXPECT_FALSE(room->hud().label(1)->isVisible());
 }
 
 TEST_F(RoomsTest, ShowingTheLabelsAgainPutsTheirFadeOff) {
     RoomBase* room = openRoom(1);
     ASSERT_NE(room, nullptr);
     run(1.5f);
-    room->hienLabelPer();
+    room->hud().hienLabelPer();
     run(1.9f);  // 3.4 s after entering, 1.9 s after showing them again
-    EXPECT_EQ(room->label(1)->getOpacity(), 255);
+    EXPECT_EQ(room->hud().label(1)->getOpacity(), 255);
 }
 
 // --- level and coins ---------------------------------------------------------------------------------
@@ -233,8 +265,9 @@ TEST_P(LevelLabel, ShowsTheLevelInAFontThatFits) {
     data().setIntergerWithKey(keys::kLevelPet, GetParam().level);
     RoomBase* room = openRoom(1);
     ASSERT_NE(room, nullptr);
-    EXPECT_EQ(room->levelLabel()->getString(), std::to_string(GetParam().level));
-    EXPECT_FLOAT_EQ(room->levelLabel()->getFontSize(), GetParam().fontSize > 0 ? GetParam().fontSize : layoutSize);
+    EXPECT_EQ(room->hud().levelLabel()->getString(), std::to_string(GetParam().level));
+    EXPECT_FLOAT_EQ(room->hud().levelLabel()->getFontSize(),
+                    GetParam().fontSize > 0 ? GetParam().fontSize : layoutSize);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelLabel,
@@ -249,9 +282,9 @@ TEST_F(RoomsTest, TheRingShowsTheGrowthTowardsTheNextLevel) {
     ASSERT_NE(room, nullptr);
     const float growth = pet().getPerTT();
     EXPECT_GT(growth, 0.0f);
-    EXPECT_FLOAT_EQ(room->ring()->getPercentage(), growth);
+    EXPECT_FLOAT_EQ(room->hud().ring()->getPercentage(), growth);
     run(0.5f);
-    EXPECT_FLOAT_EQ(room->ring()->getPercentage(), growth);
+    EXPECT_FLOAT_EQ(room->hud().ring()->getPercentage(), growth);
 }
 
 struct CoinCase {
@@ -266,9 +299,9 @@ TEST_P(CoinLabel, ShowsTheWalletInAFontThatFits) {
     ASSERT_NE(room, nullptr);
     data().setIntergerWithKey(keys::kSoXu, GetParam().coins);
     room->setCoinLB();
-    EXPECT_EQ(room->coinLabel()->getString(), KyLib::formatCoinForRoom(GetParam().coins));
-    EXPECT_FLOAT_EQ(room->coinLabel()->getFontSize(), GetParam().fontSize);
-    EXPECT_FLOAT_EQ(RoomBase::coinFontSize(GetParam().coins), GetParam().fontSize);
+    EXPECT_EQ(room->hud().coinLabel()->getString(), KyLib::formatCoinForRoom(GetParam().coins));
+    EXPECT_FLOAT_EQ(room->hud().coinLabel()->getFontSize(), GetParam().fontSize);
+    EXPECT_FLOAT_EQ(RoomHud::coinFontSize(GetParam().coins), GetParam().fontSize);
 }
 
 INSTANTIATE_TEST_SUITE_P(Coins, CoinLabel,
@@ -281,7 +314,7 @@ TEST_F(RoomsTest, EnteringShowsTheWallet) {
     data().setIntergerWithKey(keys::kSoXu, 15999);
     RoomBase* room = openRoom(2);
     ASSERT_NE(room, nullptr);
-    EXPECT_EQ(room->coinLabel()->getString(), "15K");
+    EXPECT_EQ(room->hud().coinLabel()->getString(), "15K");
 }
 
 // --- stars ---------------------------------------------------------------------------------------------
@@ -299,9 +332,9 @@ TEST_P(DailyStar, ShowsWhileAMissionIsDoneButNotClaimed) {
     data().setIntergerWithKey(keys::kDailyState, GetParam().state);
     RoomBase* room = openRoom(1);
     ASSERT_NE(room, nullptr);
-    ASSERT_NE(room->dailyStar(), nullptr);
-    EXPECT_EQ(room->dailyStar()->isVisible(), GetParam().shown);
-    EXPECT_EQ(room->dailyStar()->getNumberOfRunningActions(), GetParam().shown ? 2u : 0u);
+    ASSERT_NE(room->hud().dailyStar(), nullptr);
+    EXPECT_EQ(room->hud().dailyStar()->isVisible(), GetParam().shown);
+    EXPECT_EQ(room->hud().dailyStar()->getNumberOfRunningActions(), GetParam().shown ? 2u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, DailyStar,
@@ -314,7 +347,7 @@ TEST_F(RoomsTest, AShownStarTwinklesAndTurnsAndAHiddenOneStops) {
     data().setIntergerWithKey(keys::kDailyState, 1);
     RoomBase* room = openRoom(1);
     ASSERT_NE(room, nullptr);
-    qe::Node* star = room->dailyStar();
+    qe::Node* star = room->hud().dailyStar();
     run(0.75f);
     EXPECT_LT(star->getOpacity(), 10);
     EXPECT_NEAR(star->getRotation(), 135.0f, 3.0f);
@@ -349,8 +382,8 @@ TEST_P(EventStar, ShowsWhileAnEventIsReadyToClaim) {
     }
     RoomBase* room = openRoom(3);
     ASSERT_NE(room, nullptr);
-    ASSERT_NE(room->eventStar(), nullptr);
-    EXPECT_EQ(room->eventStar()->isVisible(), GetParam().shown);
+    ASSERT_NE(room->hud().eventStar(), nullptr);
+    EXPECT_EQ(room->hud().eventStar()->isVisible(), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, EventStar,

@@ -85,12 +85,12 @@ TEST_F(RoomsTest, NeitherTheBathNorASleepingPetLetsTheHostListen) {
     RoomBase* bedroom = openRoom(4);
     ASSERT_NE(bedroom, nullptr);
     EXPECT_TRUE(listening().empty());
-    bedroom->startKyChatling();
+    bedroom->listening().startKyChatling();
     bedroom->delayStartChatling(0.5f);
     run(1.0f);
     EXPECT_TRUE(listening().empty());
     data().setBoolWithKey(keys::kPetIsSleep, false);
-    bedroom->startKyChatling();
+    bedroom->listening().startKyChatling();
     EXPECT_EQ(listening(), std::vector<std::string>{"start"});
 }
 
@@ -124,7 +124,7 @@ TEST_F(RoomsTest, TheDialogClosedEventLetsTheRoomTalkAgain) {
     setNeed(Need::No, 5.0);
     RoomBase* room = openRoom(2);
     ASSERT_NE(room, nullptr);
-    room->goInfor(nullptr);
+    room->navigation().goInfor(nullptr);
     ASSERT_TRUE(room->isDialogOpen());
     listening();
     director().getEventDispatcher().dispatchCustomEvent("R2.start_TalkingAgain");

@@ -4,15 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "RoomsFixture.h"
+#include "dialogs/Alert.h"
 #include "dialogs/InforVC.h"
 #include "engine/core/Log.h"
+#include "engine/event/ImeDispatcher.h"
 #include "engine/scene/Transitions.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextField.h"
 #include "host/HostCallbacks.h"
 
 namespace {
@@ -93,7 +97,7 @@ TEST_P(Leaving, TheBathroomClosesTheBathAndTheBedroomWakesThePet) {
     ASSERT_NE(room, nullptr);
     data().setBoolWithKey(keys::isGoTam, true);
     data().setBoolWithKey(keys::kPetIsSleep, true);
-    room->goRoom1(nullptr);
+    room->navigation().goRoom1(nullptr);
     EXPECT_EQ(data().getBoolWithKey(keys::isGoTam), !c.clearsBath);
     EXPECT_EQ(data().getBoolWithKey(keys::kPetIsSleep), !c.wakes);
 }
@@ -107,10 +111,10 @@ TEST_F(RoomsTest, LeavingTheLivingRoomClearsTheFirstRunMarker) {
     ASSERT_TRUE(data().getBoolWithKey(keys::kIsRoom1));
     RoomBase* room = openRoom(2);
     ASSERT_NE(room, nullptr);
-    room->goRoom1(nullptr);
+    room->navigation().goRoom1(nullptr);
     settle();
     EXPECT_TRUE(data().getBoolWithKey(keys::kIsRoom1)) << "only the living room clears it";
-    runningRoom()->goRoom3(nullptr);
+    runningRoom()->navigation().goRoom3(nullptr);
     settle();
     EXPECT_FALSE(data().getBoolWithKey(keys::kIsRoom1));
 }
@@ -121,7 +125,7 @@ TEST_F(RoomsTest, ARoomThatCannotBeBuiltLeavesThePlayerWhereHeIs) {
     qe::FileUtils::getInstance().setSearchPaths({"Plist_Image", "Font", "sounds", "Animation"});  // no "csb"
     listening();
     qe::LogCapture log;
-    room->goRoom2(nullptr);
+    room->navigation().goRoom2(nullptr);
     frames(2);
     EXPECT_EQ(runningRoom(), room);
     EXPECT_TRUE(log.contains("Room2.csb")) << log.text();
@@ -150,7 +154,7 @@ TEST_P(Entering, MarksTheRoomInFrontAndStopsTheMusic) {
     EXPECT_EQ(KyLib::isCancelPush, !GetParam().clearsCancelPush);
     EXPECT_FALSE(qe::AudioEngine::getInstance().isBackgroundMusicPlaying());
     EXPECT_EQ(room->getContentSize(), KyLib::getSizeScreen());
-    EXPECT_TRUE(room->isPetTouchEnabled());
+    EXPECT_TRUE(room->touch().isPetTouchEnabled());
     // The mood loop runs: the pet shows its mood at once and is looked at again every 120 s.
     EXPECT_EQ(petAnimation(*room), "Normal");
     EXPECT_TRUE(room->isScheduled(PetMood::kStatusKey));
@@ -178,29 +182,55 @@ TEST_F(RoomsTest, TheNamePlateShowsThePetsName) {
     EXPECT_EQ(find<qe::ui::Text>(room, "lbName")->getString(), "Bacon");
 }
 
+TEST_F(RoomsTest, RenamingInTheProfileChangesTheNamePlateAtOnceWithoutReloadingTheRoom) {
+    data().setStringWithKey(keys::kNamePet, "Bacon");
+    RoomBase* room = openRoom(2);
+    ASSERT_NE(room, nullptr);
+    room->navigation().goInfor(nullptr);
+    run(0.5f);
+    tapNode(find(room, "btEdit"));
+    run(0.5f);
+    auto* field = find<qe::ui::TextField>(room, "nameTextField");
+    ASSERT_NE(field, nullptr);
+    tapNode(field);
+    for (const char* c : {"H", "a", "m"}) {
+        qe::ImeDispatcher::shared().insertText(c);
+        frame();
+    }
+    auto* plate = find<qe::ui::Text>(room, "lbName");
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->getString(), "Bacon");
+    tapNode(find(room, "btNameOk"));
+    EXPECT_EQ(plate->getString(), "Ham") << "the room below shows the new name at once";
+    run(1.0f);
+    EXPECT_EQ(runningRoom(), room) << "the room is not reloaded";
+    EXPECT_EQ(room->didLoadCount(), 1);
+    EXPECT_TRUE(room->navigation().isDialogOpen()) << "the profile stays open over it";
+}
+
 // --- sound -----------------------------------------------------------------------------------------
 
 TEST_F(RoomsTest, TheSoundButtonMutesAndUnmutes) {
     RoomBase* room = openRoom(1);
     ASSERT_NE(room, nullptr);
     qe::AudioEngine& audio = qe::AudioEngine::getInstance();
-    EXPECT_EQ(room->soundButton()->getNormalPicture(), "Pet2_Button_Sound1.png");
+    EXPECT_EQ(room->hud().soundButton()->getNormalPicture(), "Pet2_Button_Sound1.png");
     listening();
     playedEffects();
 
-    tapNode(room->soundButton());
+    tapNode(room->hud().soundButton());
     EXPECT_TRUE(data().getBoolWithKey(keys::kSoundMute));
     EXPECT_FLOAT_EQ(audio.effectsVolume(), 0.0f);
     EXPECT_FLOAT_EQ(audio.backgroundMusicVolume(), 0.0f);
-    EXPECT_EQ(room->soundButton()->getNormalPicture(), "Pet2_Button_Sound2.png");
+    EXPECT_EQ(room->hud().soundButton()->getNormalPicture(), "Pet2_Button_Sound2.png");
     EXPECT_EQ(listening(), std::vector<std::string>{"stop"});
     EXPECT_TRUE(playedEffects().empty());
 
-    tapNode(room->soundButton());
+    tapNode(room->hud().soundButton());
     EXPECT_FALSE(data().getBoolWithKey(keys::kSoundMute));
     EXPECT_FLOAT_EQ(audio.effectsVolume(), 1.0f);
     EXPECT_FLOAT_EQ(audio.backgroundMusicVolume(), 1.0f);
-    EXPECT_EQ(room->soundButton()->getNormalPicture(), "Pet2_Button_Sound1.png");
+    EXPECT_EQ(room->hud().soundButton()->getNormalPicture(), "Pet2_Button_Sound1.png");
     EXPECT_EQ(listening(), std::vector<std::string>{"start"});
     EXPECT_EQ(playedEffects(), std::vector<std::string>{"fx_button.mp3"});
 }
@@ -209,11 +239,26 @@ TEST_F(RoomsTest, AMutedRoomShowsTheMutedPictureAndDoesNotListen) {
     data().setBoolWithKey(keys::kSoundMute, true);
     RoomBase* room = openRoom(2);
     ASSERT_NE(room, nullptr);
-    EXPECT_EQ(room->soundButton()->getNormalPicture(), "Pet2_Button_Sound2.png");
+    EXPECT_EQ(room->hud().soundButton()->getNormalPicture(), "Pet2_Button_Sound2.png");
     EXPECT_TRUE(listening().empty());
 }
 
 // --- dialogs ---------------------------------------------------------------------------------------
+
+TEST_F(RoomsTest, AnAlertShownOverAnOpenDialogIsDrawnAboveIt) {
+    RoomBase* room = openRoom(1);
+    ASSERT_NE(room, nullptr);
+    room->navigation().goInfor(nullptr);
+    frame();
+    auto* alert = dynamic_cast<Alert*>(SceneCatalogue::createNode("Alert.csb"));
+    ASSERT_NE(alert, nullptr);
+    alert->setContent("No videos available at the moment.\nPlease try again later!", "", "Close");
+    alert->show();
+    frame();
+    EXPECT_EQ(find(room, "InforVC")->getLocalZOrder(), 42);
+    EXPECT_EQ(alert->getParent(), room);
+    EXPECT_EQ(alert->getLocalZOrder(), 1000000);
+}
 
 TEST_F(RoomsTest, TheLevelBadgeOpensTheProfileAndItsCloseLetsTheRoomListenAgain) {
     setNeed(PetPerCent::Need::No, 5.0);  // hungry: its sound would come 8 s after a change
@@ -226,7 +271,7 @@ TEST_F(RoomsTest, TheLevelBadgeOpensTheProfileAndItsCloseLetsTheRoomListenAgain)
     auto* profile = find<InforVC>(room, "InforVC");
     ASSERT_NE(profile, nullptr);
     EXPECT_EQ(profile->getParent(), room);
-    EXPECT_EQ(profile->getLocalZOrder(), RoomBase::kZDialog);
+    EXPECT_EQ(profile->getLocalZOrder(), 42);
     EXPECT_TRUE(room->isDialogOpen());
     EXPECT_EQ(listening(), std::vector<std::string>{"stop"});
     EXPECT_TRUE(contains(playedEffects(), "fx_button.mp3"));
@@ -247,52 +292,22 @@ TEST_F(RoomsTest, ATouchUnderTheProfileDoesNotReachThePet) {
     tapNode(find(room, "splevel_BG"));
     run(0.5f);
     const std::string before = petAnimation(*room);
-    const qe::Vec2 at = centreOf(room->touchZones().leftSlap);
+    const qe::Vec2 at = centreOf(room->touch().touchZones().leftSlap);
     down(at);
     up(at);
     EXPECT_EQ(petAnimation(*room), before);
-    EXPECT_TRUE(room->isPetTouchEnabled());
+    EXPECT_TRUE(room->touch().isPetTouchEnabled());
 }
-
-struct LaterScreenCase {
-    const char* button;
-    const char* handler;
-    const char* file;
-};
-
-class LaterScreen : public RoomsTest, public ::testing::WithParamInterface<LaterScreenCase> {};
-
-TEST_P(LaterScreen, ItsButtonSaysSoAndTheRoomGoesOn) {
-    RoomBase* room = openRoom(1);
-    ASSERT_NE(room, nullptr);
-    listening();
-    playedEffects();
-    const std::size_t children = room->getChildrenCount();
-    qe::LogCapture log;
-    tapNode(find(room, GetParam().button));
-    EXPECT_TRUE(log.contains(GetParam().handler)) << log.text();
-    EXPECT_TRUE(log.contains(GetParam().file)) << log.text();
-    EXPECT_EQ(runningRoom(), room);
-    EXPECT_FALSE(room->isDialogOpen());
-    EXPECT_EQ(room->getChildrenCount(), children);
-    EXPECT_TRUE(listening().empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(Buttons, LaterScreen,
-                         // The events dialog, the store and the mini-game menu are built: their own tests open
-                         // them from the rooms.
-                         ::testing::Values(LaterScreenCase{"btQuest", "goDaily", "DailyVC.csb"}),
-                         [](const auto& param) { return std::string(param.param.handler); });
 
 TEST_F(RoomsTest, TheBathroomOpensNoDialogWhileTheBathIsOpen) {
     RoomBase* room = openRoom(3);
     ASSERT_NE(room, nullptr);
     data().setBoolWithKey(keys::isGoTam, true);
-    room->goInfor(nullptr);
+    room->navigation().goInfor(nullptr);
     EXPECT_FALSE(room->isDialogOpen());
     EXPECT_EQ(find(room, "InforVC"), nullptr);
     data().setBoolWithKey(keys::isGoTam, false);
-    room->goInfor(nullptr);
+    room->navigation().goInfor(nullptr);
     EXPECT_TRUE(room->isDialogOpen());
 }
 
@@ -301,15 +316,15 @@ TEST_F(RoomsTest, TheBathroomOpensNoDialogWhileTheBathIsOpen) {
 TEST_F(RoomsTest, TheRecordButtonShowsOnlyWhereTheSystemCanRecord) {
     RoomBase* room = openRoom(1);
     ASSERT_NE(room, nullptr);
-    EXPECT_FALSE(room->recordButton()->isVisible());
+    EXPECT_FALSE(room->navigation().recordButton()->isVisible());
     resetDirector();
     host_->setAnswer(HostMethodId::IsLollipopAndAbove, true);
     room = openRoom(1);
     ASSERT_NE(room, nullptr);
-    EXPECT_TRUE(room->recordButton()->isVisible());
+    EXPECT_TRUE(room->navigation().recordButton()->isVisible());
     host_->clear();
     playedEffects();
-    tapNode(room->recordButton());
+    tapNode(room->navigation().recordButton());
     EXPECT_EQ(host_->callsOf(HostMethodId::ShowVideoOverlay).size(), 1u);
     EXPECT_EQ(playedEffects(), std::vector<std::string>{"fx_button.mp3"});
 }
@@ -320,7 +335,7 @@ TEST_F(RoomsTest, OnlyTheLivingRoomAsksTheSystemBeforeRecording) {
         RoomBase* room = openRoom(number);
         ASSERT_NE(room, nullptr);
         playedEffects();
-        room->goRecord(nullptr);
+        room->navigation().goRecord(nullptr);
         // The host's own helper still asks before it shows its overlay.
         EXPECT_EQ(playedEffects().empty(), number == 1) << number;
         EXPECT_TRUE(host_->callsOf(HostMethodId::ShowVideoOverlay).empty());
@@ -331,7 +346,7 @@ TEST_F(RoomsTest, TheRecordButtonBlinksWhileTheHostRecords) {
     host_->setAnswer(HostMethodId::IsLollipopAndAbove, true);
     RoomBase* room = openRoom(1);
     ASSERT_NE(room, nullptr);
-    qe::ui::Button* record = room->recordButton();
+    qe::ui::Button* record = room->navigation().recordButton();
     HostCallbacks::invoke("onStartVideoRecording");
     run(0.45f);
     EXPECT_EQ(record->getNormalPicture(), "Pet2_Button_btCamera1.png");
@@ -352,3 +367,54 @@ TEST_F(RoomsTest, TheRecordButtonBlinksWhileTheHostRecords) {
 }
 
 }  // namespace
+
+// --- the click of a button that leaves the room ---------------------------------------------------
+
+namespace {
+
+struct LeavingClick {
+    const char* button;
+    const char* reached;  // the class of the scene in front afterwards
+};
+
+// The play ids of "fx_button.mp3" and the ids stopped, in the records since the last take.
+struct Clicks {
+    std::vector<int> played, stopped;
+};
+Clicks takeClicks() {
+    Clicks c;
+    if (qe::RecordingAudioBackend* rec = qe::AudioEngine::getInstance().recorder())
+        for (const qe::AudioRecord& r : rec->take()) {
+            if (r.kind == qe::AudioRecord::Kind::PlayEffect && r.file.ends_with("fx_button.mp3"))
+                c.played.push_back(r.id);
+            if (r.kind == qe::AudioRecord::Kind::StopEffect) c.stopped.push_back(r.id);
+        }
+    return c;
+}
+
+}  // namespace
+
+class ClickThatLeaves : public RoomsTest, public ::testing::WithParamInterface<LeavingClick> {};
+
+TEST_P(ClickThatLeaves, IsHeardWhileTheRoomsOwnSoundsStillStop) {
+    RoomBase* room = openRoom(1);
+    ASSERT_NE(room, nullptr);
+    const int slap = KySoundManager::getInstance()->playEffect("eff_touch_tat.mp3");
+    ASSERT_NE(slap, 0);
+    takeClicks();
+
+    tapNode(find(room, GetParam().button));
+    settle();
+    ASSERT_NE(director().getRunningScene(), nullptr);
+    EXPECT_STREQ(director().getRunningScene()->className(), GetParam().reached);
+
+    const Clicks c = takeClicks();
+    ASSERT_EQ(c.played.size(), 1u);
+    const auto stopped = [&c](int id) { return std::find(c.stopped.begin(), c.stopped.end(), id) != c.stopped.end(); };
+    EXPECT_FALSE(stopped(c.played[0])) << "the click is not cut by the room's exit";
+    EXPECT_TRUE(stopped(slap)) << "the room's own sounds stop when it is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, ClickThatLeaves,
+                         ::testing::Values(LeavingClick{"bt_room2", "Room2"}, LeavingClick{"bt_store", "StoreVC"}),
+                         [](const auto& param) { return std::string(param.param.button); });

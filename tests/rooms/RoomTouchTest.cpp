@@ -31,7 +31,7 @@ TEST_P(TouchZones, AreCutFromTheInvisibleBodyOfThePet) {
     const ZoneCase& c = GetParam();
     RoomBase* room = openRoom(c.room);
     ASSERT_NE(room, nullptr);
-    const qe::Sprite* body = room->touchSprite();
+    const qe::Sprite* body = room->touch().touchSprite();
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->getOpacity(), 0);
     EXPECT_EQ(body->getPictureName(), "sp_Pet.png");
@@ -43,7 +43,7 @@ TEST_P(TouchZones, AreCutFromTheInvisibleBodyOfThePet) {
     ASSERT_GT(w, 0.0f);
     ASSERT_GT(h, 0.0f);
     const float ox = body->getPositionX() - w / 2, oy = body->getPositionY() - h / 2;
-    const RoomBase::TouchZones& z = room->touchZones();
+    const PetTouch::TouchZones& z = room->touch().touchZones();
     EXPECT_EQ(z.leftSlap, qe::Rect(ox + w / 6, oy + 2 * h / 5, w / 3, h / 2));
     EXPECT_EQ(z.rightSlap, qe::Rect(ox + w / 2, oy + 2 * h / 5, w / 3, h / 2));
     EXPECT_EQ(z.leftLeg, qe::Rect(ox + w / 4, oy, w / 4, h / 2));
@@ -59,8 +59,8 @@ INSTANTIATE_TEST_SUITE_P(Rooms, TouchZones,
 TEST_F(RoomsTest, ASlapOnEitherSideShowsItsAnimationWithItsSoundAndStopsListening) {
     RoomBase* room = openRoom(1);
     ASSERT_NE(room, nullptr);
-    for (const auto& [zone, animation] : {std::pair{room->touchZones().leftSlap, "touch_tatL"},
-                                          std::pair{room->touchZones().rightSlap, "touch_tatR"}}) {
+    for (const auto& [zone, animation] : {std::pair{room->touch().touchZones().leftSlap, "touch_tatL"},
+                                          std::pair{room->touch().touchZones().rightSlap, "touch_tatR"}}) {
         run(1.0f);
         listening();
         playedEffects();
@@ -68,7 +68,7 @@ TEST_F(RoomsTest, ASlapOnEitherSideShowsItsAnimationWithItsSoundAndStopsListenin
         down(at);
         up(at);
         EXPECT_EQ(petAnimation(*room), animation);
-        EXPECT_FALSE(room->isPetTouchEnabled());
+        EXPECT_FALSE(room->touch().isPetTouchEnabled());
         EXPECT_EQ(listening(), std::vector<std::string>{"stop"});
         EXPECT_EQ(playedEffects(), std::vector<std::string>{"eff_touch_tat.mp3"});
         // The mood loop waits for the slap to end.
@@ -80,7 +80,7 @@ TEST_F(RoomsTest, ASlapOnEitherSideShowsItsAnimationWithItsSoundAndStopsListenin
 TEST_F(RoomsTest, ATapWithinHalfASecondOfASlapDoesNothing) {
     RoomBase* room = openRoom(1);
     ASSERT_NE(room, nullptr);
-    const qe::Vec2 at = centreOf(room->touchZones().leftSlap);
+    const qe::Vec2 at = centreOf(room->touch().touchZones().leftSlap);
     down(at);
     up(at);
     run(0.45f);
@@ -91,7 +91,7 @@ TEST_F(RoomsTest, ATapWithinHalfASecondOfASlapDoesNothing) {
     EXPECT_EQ(room->shownAnimations().size(), shown);
     EXPECT_TRUE(playedEffects().empty());
     run(0.1f);
-    EXPECT_TRUE(room->isPetTouchEnabled());
+    EXPECT_TRUE(room->touch().isPetTouchEnabled());
     down(at);
     up(at);
     EXPECT_EQ(playedEffects(), std::vector<std::string>{"eff_touch_tat.mp3"});
@@ -100,7 +100,7 @@ TEST_F(RoomsTest, ATapWithinHalfASecondOfASlapDoesNothing) {
 TEST_F(RoomsTest, TheSlapEndsBackInTheMoodAndTheHostListensAgainLater) {
     RoomBase* room = openRoom(1);
     ASSERT_NE(room, nullptr);
-    const qe::Vec2 at = centreOf(room->touchZones().rightSlap);
+    const qe::Vec2 at = centreOf(room->touch().touchZones().rightSlap);
     down(at);
     up(at);
     listening();
@@ -129,18 +129,18 @@ TEST_P(LegTouch, ReactsOnlyWhereTheRoomHasALegZone) {
     playedEffects();
     const std::string before = petAnimation(*room);
     // Below the slap zones, on the legs.
-    const qe::Vec2 at = legPoint(room->touchZones().leftLeg);
+    const qe::Vec2 at = legPoint(room->touch().touchZones().leftLeg);
     down(at);
     up(at);
     if (GetParam().reacts) {
         EXPECT_EQ(petAnimation(*room), "touch_leg");
         EXPECT_EQ(playedEffects(), std::vector<std::string>{"eff_touch_leg.mp3"});
-        EXPECT_GT(room->legSoundId(), 0);
-        EXPECT_FALSE(room->isPetTouchEnabled());
+        EXPECT_GT(room->touch().legSoundId(), 0);
+        EXPECT_FALSE(room->touch().isPetTouchEnabled());
     } else {
         EXPECT_EQ(petAnimation(*room), before);
         EXPECT_TRUE(playedEffects().empty());
-        EXPECT_TRUE(room->isPetTouchEnabled());
+        EXPECT_TRUE(room->touch().isPetTouchEnabled());
     }
 }
 
@@ -151,18 +151,18 @@ INSTANTIATE_TEST_SUITE_P(Rooms, LegTouch,
 TEST_F(RoomsTest, ASlapStopsThePlayingLegSound) {
     RoomBase* room = openRoom(3);
     ASSERT_NE(room, nullptr);
-    down(legPoint(room->touchZones().rightLeg));
-    const int legSound = room->legSoundId();
+    down(legPoint(room->touch().touchZones().rightLeg));
+    const int legSound = room->touch().legSoundId();
     ASSERT_GT(legSound, 0);
     run(0.6f);
     qe::AudioEngine::getInstance().recorder()->take();
-    const qe::Vec2 slap = centreOf(room->touchZones().leftSlap);
+    const qe::Vec2 slap = centreOf(room->touch().touchZones().leftSlap);
     down(slap);
     bool stopped = false;
     for (const qe::AudioRecord& r : qe::AudioEngine::getInstance().recorder()->take())
         stopped |= r.kind == qe::AudioRecord::Kind::StopEffect && r.id == legSound;
     EXPECT_TRUE(stopped);
-    EXPECT_EQ(room->legSoundId(), 0);
+    EXPECT_EQ(room->touch().legSoundId(), 0);
 }
 
 // --- tickling ------------------------------------------------------------------------------------------
@@ -177,12 +177,12 @@ class TickleThreshold : public RoomsTest, public ::testing::WithParamInterface<M
 TEST_P(TickleThreshold, StartsFromSevenPointsOnEitherAxis) {
     RoomBase* room = openRoom(1);
     ASSERT_NE(room, nullptr);
-    const qe::Rect& zone = room->touchZones().leftSlap;
+    const qe::Rect& zone = room->touch().touchZones().leftSlap;
     const qe::Vec2 at = centreOf(zone) + qe::Vec2{0, -20};
     down({zone.minX() - 20, at.y});
     move(at);  // the first move: the point the distance is measured from
     move(at + GetParam().offset);
-    EXPECT_EQ(room->isTickling(), GetParam().tickles);
+    EXPECT_EQ(room->touch().isTickling(), GetParam().tickles);
     EXPECT_EQ(room->isScheduled("updateTouchPet"), GetParam().tickles);
     if (GetParam().tickles) {
         EXPECT_EQ(petAnimation(*room), "touch_cu");
@@ -197,20 +197,20 @@ INSTANTIATE_TEST_SUITE_P(Moves, TickleThreshold,
 TEST_F(RoomsTest, TheFirstMoveOfATouchNeverTickles) {
     RoomBase* room = openRoom(1);
     ASSERT_NE(room, nullptr);
-    const qe::Vec2 at = centreOf(room->touchZones().leftSlap);
+    const qe::Vec2 at = centreOf(room->touch().touchZones().leftSlap);
     down(at - qe::Vec2{80, 0});
     move(at);  // 80 points from where the touch began, but the first move
-    EXPECT_FALSE(room->isTickling());
+    EXPECT_FALSE(room->touch().isTickling());
 }
 
 TEST_F(RoomsTest, AMoveOutsideTheSlapZonesStartsNoTickle) {
     RoomBase* room = openRoom(1);
     ASSERT_NE(room, nullptr);
-    const qe::Vec2 at = legPoint(room->touchZones().leftLeg);
+    const qe::Vec2 at = legPoint(room->touch().touchZones().leftLeg);
     down(at);
     move(at);
     move(at + qe::Vec2{20, 0});
-    EXPECT_FALSE(room->isTickling());
+    EXPECT_FALSE(room->touch().isTickling());
 }
 
 struct ToiletCase {
@@ -228,12 +228,12 @@ TEST_P(TickleToilet, APetThatNeedsTheToiletRefuses) {
     startTickle(*room);
     if (GetParam().tickles) {
         EXPECT_EQ(petAnimation(*room), "touch_cu");
-        EXPECT_TRUE(room->isRealTickle());
+        EXPECT_TRUE(room->touch().isRealTickle());
         EXPECT_TRUE(room->isScheduled("updateTouchPet"));
         EXPECT_EQ(playedEffects(), std::vector<std::string>{"eff_touch_cu.mp3"});
     } else {
         EXPECT_EQ(petAnimation(*room), "touch_notok");
-        EXPECT_FALSE(room->isRealTickle());
+        EXPECT_FALSE(room->touch().isRealTickle());
         EXPECT_FALSE(room->isScheduled("updateTouchPet"));
         EXPECT_TRUE(playedEffects().empty());
         // No tickle frames: the mood stays where it was.
@@ -255,34 +255,34 @@ TEST_F(RoomsTest, FortyFourStillFramesKeepATickleRunningAndTheFortyFifthEndsIt) 
     startTickle(*room);
     // The first tickle frame sees the move that started it.
     frame();
-    ASSERT_TRUE(room->isTickling());
-    EXPECT_EQ(room->idleFrames(), 0);
+    ASSERT_TRUE(room->touch().isTickling());
+    EXPECT_EQ(room->touch().idleFrames(), 0);
     frames(44);
-    EXPECT_TRUE(room->isTickling());
-    EXPECT_EQ(room->idleFrames(), 44);
+    EXPECT_TRUE(room->touch().isTickling());
+    EXPECT_EQ(room->touch().idleFrames(), 44);
     frame();
-    EXPECT_FALSE(room->isTickling());
-    EXPECT_FALSE(room->isTouchPending());
-    EXPECT_FALSE(room->isRealTickle());
+    EXPECT_FALSE(room->touch().isTickling());
+    EXPECT_FALSE(room->touch().isTouchPending());
+    EXPECT_FALSE(room->touch().isRealTickle());
     EXPECT_FALSE(room->isScheduled("updateTouchPet"));
 }
 
 TEST_F(RoomsTest, AMoveDuringATickleStartsTheStillCountAgain) {
     RoomBase* room = openRoom(1);
     ASSERT_NE(room, nullptr);
-    const qe::Vec2 at = centreOf(room->touchZones().leftSlap);
+    const qe::Vec2 at = centreOf(room->touch().touchZones().leftSlap);
     startTickle(*room);
     frames(40);
-    EXPECT_EQ(room->idleFrames(), 39);
+    EXPECT_EQ(room->touch().idleFrames(), 39);
     move(at + qe::Vec2{-10, 0});
     frame();
-    EXPECT_EQ(room->idleFrames(), 0);
+    EXPECT_EQ(room->touch().idleFrames(), 0);
     // A small move (under 7 points from the first move) leaves the point where it was: still.
     move(at + qe::Vec2{3, 0});
     frames(44);
-    EXPECT_TRUE(room->isTickling());
+    EXPECT_TRUE(room->touch().isTickling());
     frame();
-    EXPECT_FALSE(room->isTickling());
+    EXPECT_FALSE(room->touch().isTickling());
 }
 
 TEST_F(RoomsTest, EachTickleFrameRaisesTheMoodByATenthOfFiveAndShowsIt) {
@@ -290,22 +290,22 @@ TEST_F(RoomsTest, EachTickleFrameRaisesTheMoodByATenthOfFiveAndShowsIt) {
     RoomBase* room = openRoom(1);
     ASSERT_NE(room, nullptr);
     startTickle(*room);
-    EXPECT_FLOAT_EQ(room->workingMood(), 15.0f);
+    EXPECT_FLOAT_EQ(room->touch().workingMood(), 15.0f);
     frames(30);
-    EXPECT_NEAR(room->workingMood(), 21.0f, 1e-3);
+    EXPECT_NEAR(room->touch().workingMood(), 21.0f, 1e-3);
     EXPECT_NEAR(storedNeed(Need::Buon), 21.0, 0.01);
-    EXPECT_NEAR(room->bar(1)->getPercentage(), 21.0f, 1e-3);
-    EXPECT_EQ(room->label(1)->getString(), "21%");
-    EXPECT_TRUE(room->label(1)->isVisible());
-    EXPECT_EQ(room->label(1)->getOpacity(), 255);
+    EXPECT_NEAR(room->hud().bar(1)->getPercentage(), 21.0f, 1e-3);
+    EXPECT_EQ(room->hud().label(1)->getString(), "21%");
+    EXPECT_TRUE(room->hud().label(1)->isVisible());
+    EXPECT_EQ(room->hud().label(1)->getOpacity(), 255);
     // Past 20 the icon turns white again, in a second (the tickle kept going meanwhile).
-    const qe::Vec2 at = centreOf(room->touchZones().leftSlap);
+    const qe::Vec2 at = centreOf(room->touch().touchZones().leftSlap);
     for (int i = 0; i < 120; ++i) {
         move(at + qe::Vec2{(i % 2 == 0) ? -10.0f : 10.0f, 0});
         frame();
     }
-    ASSERT_TRUE(room->isTickling());
-    EXPECT_EQ(room->icon(1)->getColor(), qe::Color3B::WHITE);
+    ASSERT_TRUE(room->touch().isTickling());
+    EXPECT_EQ(room->hud().icon(1)->getColor(), qe::Color3B::WHITE);
 }
 
 TEST_F(RoomsTest, AtFullMoodTheTickleRaisesNothingAndStillEndsAfterItsStillFrames) {
@@ -315,16 +315,16 @@ TEST_F(RoomsTest, AtFullMoodTheTickleRaisesNothingAndStillEndsAfterItsStillFrame
     startTickle(*room);
     frames(2);
     EXPECT_NEAR(storedNeed(Need::Buon), 99.9, 0.01);
-    EXPECT_EQ(room->label(1)->getString(), "99%");
+    EXPECT_EQ(room->hud().label(1)->getString(), "99%");
     frames(10);
-    EXPECT_FLOAT_EQ(room->workingMood(), 100.0f);
+    EXPECT_FLOAT_EQ(room->touch().workingMood(), 100.0f);
     EXPECT_NEAR(storedNeed(Need::Buon), 99.9, 0.01);
-    EXPECT_EQ(room->label(1)->getString(), "99%");
+    EXPECT_EQ(room->hud().label(1)->getString(), "99%");
     // 45 tickle frames so far, the first of them a moving one.
     frames(33);
-    EXPECT_TRUE(room->isTickling());
+    EXPECT_TRUE(room->touch().isTickling());
     frame();
-    EXPECT_FALSE(room->isTickling());
+    EXPECT_FALSE(room->touch().isTickling());
 }
 
 TEST_F(RoomsTest, AnEndedTickleGoesBackToTheMoodAndLetsTheHostListenAgain) {
@@ -333,7 +333,7 @@ TEST_F(RoomsTest, AnEndedTickleGoesBackToTheMoodAndLetsTheHostListenAgain) {
     startTickle(*room);
     listening();
     frames(46);
-    ASSERT_FALSE(room->isTickling());
+    ASSERT_FALSE(room->touch().isTickling());
     // The tickle animation ends its last loop, then the tickle sound stops and the mood returns.
     run(1.2f);
     EXPECT_EQ(petAnimation(*room), "Normal");
@@ -349,14 +349,14 @@ TEST_F(RoomsTest, AnEndedTickleGoesBackToTheMoodAndLetsTheHostListenAgain) {
 TEST_F(RoomsTest, TheTickleAnimationLoopsForAsLongAsTheTickleRuns) {
     RoomBase* room = openRoom(1);
     ASSERT_NE(room, nullptr);
-    const qe::Vec2 at = centreOf(room->touchZones().leftSlap);
+    const qe::Vec2 at = centreOf(room->touch().touchZones().leftSlap);
     startTickle(*room);
     // Keep moving for three seconds: the one-shot tickle animation is restarted each time it ends.
     for (int i = 0; i < 360; ++i) {
         move(at + qe::Vec2{(i % 2 == 0) ? -10.0f : 10.0f, 0});
         frame();
     }
-    EXPECT_TRUE(room->isTickling());
+    EXPECT_TRUE(room->touch().isTickling());
     EXPECT_EQ(petAnimation(*room), "touch_cu");
     ASSERT_NE(room->shownAnimations().back()->getHead(), nullptr);
     EXPECT_TRUE(room->shownAnimations().back()->getHead()->isAnimationRunning());
@@ -372,7 +372,7 @@ TEST_F(RoomsTest, OnlyTheLivingRoomsTickleStopsTheNeedSounds) {
         ASSERT_TRUE(room->isScheduled("playEff_Doi"));
         startTickle(*room);
         EXPECT_EQ(room->isScheduled("playEff_Doi"), number != 1) << number;
-        up(centreOf(room->touchZones().leftSlap));
+        up(centreOf(room->touch().touchZones().leftSlap));
         resetDirector();
     }
 }
@@ -383,13 +383,13 @@ TEST_F(RoomsTest, TheSleepingPetTakesNoSlapsInTheBedroom) {
     RoomBase* room = openRoom(4);
     ASSERT_NE(room, nullptr);
     EXPECT_EQ(petAnimation(*room), "ngu_ngu");
-    const qe::Vec2 at = centreOf(room->touchZones().leftSlap);
+    const qe::Vec2 at = centreOf(room->touch().touchZones().leftSlap);
     down(at);
     move(at);
     move(at + qe::Vec2{10, 0});
     EXPECT_EQ(petAnimation(*room), "ngu_ngu");
-    EXPECT_FALSE(room->isTickling());
-    EXPECT_TRUE(room->isPetTouchEnabled());
+    EXPECT_FALSE(room->touch().isTickling());
+    EXPECT_TRUE(room->touch().isPetTouchEnabled());
 }
 
 }  // namespace

@@ -151,11 +151,11 @@ protected:
     // A touch that starts a tickle: down beside the pet (a touch beginning on it would slap), a
     // first move onto the slap zone, a move 7 points on.
     void startTickle(RoomBase& room) {
-        const qe::Rect& zone = room.touchZones().leftSlap;
+        const qe::Rect& zone = room.touch().touchZones().leftSlap;
         const qe::Vec2 at = centreOf(zone);
         down({zone.minX() - 20, at.y});
         move(at);
-        move(at + qe::Vec2{RoomBase::kTickleMinMove, 0});
+        move(at + qe::Vec2{PetTouch::kTickleMinMove, 0});
     }
     // A point of the leg zone below the slap zones.
     static qe::Vec2 legPoint(const qe::Rect& leg) { return {leg.midX(), leg.minY() + 0.6f * leg.size.height}; }

@@ -56,7 +56,7 @@ protected:
     SimRun sim(const std::string& script, const std::string& args = "", bool viaStdin = false) {
         fs::path scriptFile = dir / "script.sim";
         std::ofstream(scriptFile, std::ios::binary) << script;
-        std::string command = shellQuote(std::string(QUILLO_BIN_DIR) + "/quillo-sim") + " " + args + " " +
+        std::string command = env + shellQuote(std::string(QUILLO_BIN_DIR) + "/quillo-sim") + " " + args + " " +
                               (viaStdin ? "- < " + shellQuote(scriptFile.string()) : shellQuote(scriptFile.string())) +
                               " > " + shellQuote((dir / "out").string()) + " 2> " + shellQuote((dir / "err").string());
         SimRun run;
@@ -68,6 +68,7 @@ protected:
     }
 
     fs::path dir;
+    std::string env;  // assignments put before the program, for example "TZ=Europe/Berlin "
 };
 
 TEST_F(SimProgram, SmokeScriptRunsAndDumpsTheScene) {
@@ -196,14 +197,21 @@ TEST_F(SimProgram, OptionsAreChecked) {
         const char* message;
     };
     const Case cases[] = {
-        {"--time 'yesterday'", "is not a local time"},
-        {"--time '2026-02-30 10:00:00'", "is not a local time"},
-        {"--time '2026-01-01 24:00:00'", "is not a local time"},
+        {"--time 'yesterday'", "is not a local time of the form \"YYYY-MM-DD HH:MM:SS\""},
+        {"--time '2026-02-30 10:00:00'", "the day 30 is outside 01 to 28 for 2026-02"},
+        {"--time '2028-02-30 10:00:00'", "the day 30 is outside 01 to 29 for 2028-02"},
+        {"--time '2026-01-01 24:00:00'", "the hour 24 is outside 00 to 23"},
+        {"--time '0000-06-01 10:00:00'", "the year 0 is outside 1970 to 9999"},
+        {"--time '1969-12-31 23:59:59'", "the year 1969 is outside 1970 to 9999"},
+        {"--time '10000-01-01 00:00:00'", "is not a local time of the form"},
+        {"--time '2026-13-01 10:00:00'", "the month 13 is outside 01 to 12"},
+        {"--time '2026-06-01 10:61:00'", "the minute 61 is outside 00 to 59"},
+        {"--time '2026-6-1 10:00:00'", "is not a local time of the form"},
         {"--seed -3", "is not a whole number"},
         {"--seed 12abc", "is not a whole number"},
-        {"--frobnicate", "unknown option --frobnicate"},
+        {"--frobnicate", "unknown option \"--frobnicate\""},
         {"--data ''", "--data needs a directory"},
-        {"--data /proc/no-such-place", "--data: cannot write into /proc/no-such-place"},
+        {"--data /proc/no-such-place", "--data: cannot write into \"/proc/no-such-place\""},
     };
     for (const Case& c : cases) {
         SimRun run = sim("launch\n", c.args);
@@ -211,6 +219,40 @@ TEST_F(SimProgram, OptionsAreChecked) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args << ": " << run.err;
         EXPECT_NE(run.err.find("usage:"), std::string::npos);
     }
+}
+
+TEST_F(SimProgram, ATimeTheClocksSkipIsRefusedAndOneTheyRepeatIsTaken) {
+    env = "TZ=Europe/Berlin ";
+    SimRun skipped = sim("launch\n", "--time '2026-03-29 02:30:00'");
+    EXPECT_EQ(skipped.status, 2);
+    EXPECT_NE(skipped.err.find("does not exist in the local time zone"), std::string::npos) << skipped.err;
+    SimRun repeated = sim("launch\n", "--time '2026-10-25 02:30:00'");
+    EXPECT_EQ(repeated.status, 0) << repeated.err;
+    EXPECT_EQ(sim("launch\n", "--time '9999-12-31 23:59:59'").status, 0);
+}
+
+TEST_F(SimProgram, ErrorsQuoteAtMostEightyCharactersOfTheInput) {
+    const std::string huge(5'000'000, 'x');
+    const std::string longName = "\xc3\xa9" + std::string(200, 'y');  // a two-byte character first
+    struct Case {
+        std::string script;
+        std::string args;
+    };
+    const Case cases[] = {
+        {"launch\n" + huge + "\n", ""},                   // an unknown command, from a file
+        {"launch\npress " + longName + "\n", ""},         // a failing command
+        {"launch\nwait " + huge + "\n", ""},              // a bad number
+        {"launch\n", "--seed " + std::string(300, '9')},  // a bad option value
+    };
+    for (const Case& c : cases) {
+        SimRun run = sim(c.script, c.args);
+        EXPECT_NE(run.status, 0);
+        EXPECT_LT(run.err.size(), 1200u) << run.err.substr(0, 2000);
+        EXPECT_NE(run.err.find("\xe2\x80\xa6"), std::string::npos) << run.err.substr(0, 2000);
+    }
+    SimRun run = sim("launch\npress " + longName + "\n");
+    const std::string expected = "\"\xc3\xa9" + std::string(79, 'y') + "\xe2\x80\xa6\"";
+    EXPECT_NE(run.err.find(expected), std::string::npos) << run.err;
 }
 
 TEST_F(SimProgram, GoodOptionsAreAccepted) {

@@ -8,6 +8,7 @@
 #include "engine/layout/CSLoader.h"
 #include "engine/layout/HandlerOwner.h"
 #include "engine/layout/ReaderRegistry.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/support/TempDir.h"
 #include "engine/ui/Button.h"
@@ -112,6 +113,36 @@ TEST_F(LayoutLoaderTest, BuildsTheTreeWithTheStoredProperties) {
     EXPECT_FLOAT_EQ(text->getFontSize(), 30.0f);
     EXPECT_EQ(text->getTextColor(), (Color4B{10, 20, 30, 255}));
     EXPECT_GT(text->getContentSize().width, 0.0f);
+}
+
+TEST_F(LayoutLoaderTest, TextsTakeTheirOutlineAndShadow) {
+    RefPtr<Node> root(CSLoader::createNodeFromString(
+        R"({"root": {"children": [
+              {"type": "Text", "name": "rim", "text": "50%", "outlineColor": [74, 47, 39], "outlineSize": 3,
+               "shadowColor": [0, 0, 0, 90], "shadowOffset": [0, -3]},
+              {"type": "Text", "name": "defaults", "text": "1", "outlineSize": 2, "shadowOffset": [1, -1]},
+              {"type": "Text", "name": "plain", "text": "2"}]}})",
+        "Texts.csb"));
+    ASSERT_TRUE(root);
+    auto label = [&](const char* name) {
+        auto* text = dynamic_cast<ui::Text*>(root->getChildByName(name));
+        EXPECT_NE(text, nullptr) << name;
+        return text ? text->getVirtualRenderer() : nullptr;
+    };
+    Label* rim = label("rim");
+    ASSERT_NE(rim, nullptr);
+    EXPECT_EQ(rim->getOutlineColor(), (Color4B{74, 47, 39, 255}));
+    EXPECT_FLOAT_EQ(rim->getOutlineWidth(), 3.0f);
+    EXPECT_EQ(rim->getShadowColor(), (Color4B{0, 0, 0, 90}));
+    EXPECT_EQ(rim->getShadowOffset(), (Vec2{0, -3}));
+    Label* defaults = label("defaults");
+    ASSERT_NE(defaults, nullptr);
+    EXPECT_EQ(defaults->getOutlineColor(), (Color4B{0, 0, 0, 255}));
+    EXPECT_EQ(defaults->getShadowOffset(), (Vec2{1, -1}));
+    Label* plain = label("plain");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FLOAT_EQ(plain->getOutlineWidth(), 0.0f);
+    EXPECT_EQ(plain->getShadowOffset(), (Vec2{0, 0}));
 }
 
 TEST_F(LayoutLoaderTest, CustomClassesComeFromTheirReaders) {
@@ -324,6 +355,10 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"tag too big", R"({"root": {"tag": 99999999999}})", "\"tag\" is out of range"},
         MalformedCase{"opacity too big", R"({"root": {"opacity": 300}})", "\"opacity\" is out of range"},
         MalformedCase{"colour of two", R"({"root": {"color": [1, 2]}})", "\"color\" must be [r, g, b]"},
+        MalformedCase{"outline too wide", R"({"root": {"type": "Text", "outlineSize": 100}})",
+                      "\"outlineSize\" is out of range"},
+        MalformedCase{"shadow offset of one", R"({"root": {"type": "Text", "shadowOffset": [2]}})",
+                      "\"shadowOffset\" must be [x, y]"},
         MalformedCase{"children not a list", R"({"root": {"children": {}}})", "\"children\" must be an array"},
         MalformedCase{"bad child", R"({"root": {"children": [{"name": "kid", "visible": 1}]}})", "root/kid"},
         MalformedCase{"nested file without a name", R"({"root": {"type": "ProjectNode"}})", "needs a \"file\""},

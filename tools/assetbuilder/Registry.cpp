@@ -7,6 +7,11 @@ std::vector<void (*)(Registry&)>& registrations() {
     return list;
 }
 
+std::vector<void (*)(Registry&)>& fixtureRegistrations() {
+    static std::vector<void (*)(Registry&)> list;
+    return list;
+}
+
 void Registry::picture(std::string dir, std::string name, int width, int height, DrawFn draw) {
     pictures.push_back({std::move(dir), std::move(name), width, height, std::move(draw)});
 }

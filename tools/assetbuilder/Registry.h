@@ -34,8 +34,8 @@ public:
     // clockwise), and written as <name>.png with the ".plist" of the common atlas format. Calls for
     // the same atlas from several sources add to it (a later screen adds its frames to a room's).
     void atlas(std::string dir, std::string plistName, std::vector<FrameDef> frames);
-    // A sound. The data is a RIFF WAVE stream whatever the name's extension: the game asks for
-    // ".mp3" names and the audio library recognises the format from the content.
+    // A sound: ".mp3" names are encoded as MPEG audio (the game asks for ".mp3" names), others
+    // written as RIFF WAVE.
     void sound(std::string dir, std::string name, SynthFn synth);
     void text(std::string dir, std::string name, std::string content);
 
@@ -67,6 +67,14 @@ std::vector<void (*)(Registry&)>& registrations();
 
 struct Registrar {
     explicit Registrar(void (*fn)(Registry&)) { registrations().push_back(fn); }
+};
+
+// Test fixtures: pictures, atlases and sounds with known content that the tests read back. They
+// are built into a folder of their own beside the game's assets, never into what ships.
+std::vector<void (*)(Registry&)>& fixtureRegistrations();
+
+struct FixtureRegistrar {
+    explicit FixtureRegistrar(void (*fn)(Registry&)) { fixtureRegistrations().push_back(fn); }
 };
 
 }  // namespace qab

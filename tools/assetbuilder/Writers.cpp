@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <lame/lame.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -290,14 +292,22 @@ std::vector<std::string> writeAtlas(const fs::path& root, const Registry::Atlas&
     return {relativeName(root, plistFile), relativeName(root, pngFile)};
 }
 
-std::vector<std::string> writeSound(const fs::path& root, const Registry::Sound& sound) {
-    const std::string what = sound.dir + "/" + sound.name;
-    const std::vector<float> samples = sound.synth();
-    if (samples.empty()) throw std::runtime_error(what + ": no samples");
-    // Normalise to just below full scale so that every effect plays at a similar loudness.
+namespace {
+
+// 16-bit mono samples at kSampleRate, normalised to just below full scale so that every effect
+// plays at a similar loudness.
+std::vector<short> pcm16(const std::vector<float>& samples) {
     float peak = 0;
     for (float s : samples) peak = std::max(peak, std::abs(s));
     const float scale = peak > 0 ? 0.85f / peak : 0.0f;
+    std::vector<short> out;
+    out.reserve(samples.size());
+    for (float s : samples)
+        out.push_back(static_cast<short>(std::lround(std::clamp(s * scale, -1.0f, 1.0f) * 32767.0f)));
+    return out;
+}
+
+std::string riffWave(const std::vector<short>& pcm) {
     std::string data;
     auto u32 = [&](std::uint32_t v) {
         for (int i = 0; i < 4; ++i) data.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
@@ -306,7 +316,7 @@ std::vector<std::string> writeSound(const fs::path& root, const Registry::Sound&
         data.push_back(static_cast<char>(v & 0xff));
         data.push_back(static_cast<char>(v >> 8));
     };
-    const std::uint32_t bytes = static_cast<std::uint32_t>(samples.size() * 2);
+    const auto bytes = static_cast<std::uint32_t>(pcm.size() * 2);
     data += "RIFF";
     u32(36 + bytes);
     data += "WAVEfmt ";
@@ -319,13 +329,63 @@ std::vector<std::string> writeSound(const fs::path& root, const Registry::Sound&
     u16(16);
     data += "data";
     u32(bytes);
-    for (float s : samples) {
-        const float v = std::clamp(s * scale, -1.0f, 1.0f);
-        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(v * 32767.0f))));
-    }
+    for (short v : pcm) u16(static_cast<std::uint16_t>(v));
+    return data;
+}
+
+// MPEG-2 layer III through LAME, variable bit rate. The first frame is LAME's information frame,
+// which records the encoder's delay (the samples it adds in front) and padding (those it adds at
+// the end), so that a decoder that honours it (mpg123, and SDL_mixer through it) gives back
+// exactly the samples put in: a looped sound has no gap at its joint.
+std::string mpegAudio(const std::vector<short>& pcm, const std::string& what, int& delay, int& padding) {
+    std::unique_ptr<lame_global_flags, decltype(&lame_close)> lame(lame_init(), &lame_close);
+    if (!lame) throw std::runtime_error(what + ": the MP3 encoder does not start");
+    lame_set_num_channels(lame.get(), 1);
+    lame_set_mode(lame.get(), MONO);
+    lame_set_in_samplerate(lame.get(), kSampleRate);
+    lame_set_out_samplerate(lame.get(), kSampleRate);
+    lame_set_VBR(lame.get(), vbr_mtrh);
+    lame_set_VBR_quality(lame.get(), 4.0f);
+    lame_set_quality(lame.get(), 2);
+    lame_set_bWriteVbrTag(lame.get(), 1);
+    lame_set_write_id3tag_automatic(lame.get(), 0);
+    if (lame_init_params(lame.get()) < 0) throw std::runtime_error(what + ": the MP3 encoder refuses its settings");
+    std::vector<unsigned char> out(pcm.size() * 5 / 4 + 7200 * 2);
+    const int encoded = lame_encode_buffer(lame.get(), pcm.data(), pcm.data(), static_cast<int>(pcm.size()), out.data(),
+                                           static_cast<int>(out.size()));
+    if (encoded < 0) throw std::runtime_error(what + ": MP3 encoding failed (" + std::to_string(encoded) + ")");
+    const int flushed = lame_encode_flush(lame.get(), out.data() + encoded, static_cast<int>(out.size()) - encoded);
+    if (flushed < 0) throw std::runtime_error(what + ": MP3 encoding failed (" + std::to_string(flushed) + ")");
+    out.resize(static_cast<std::size_t>(encoded + flushed));
+    // The information frame was written empty in front; now that the counts are known, it is
+    // filled in.
+    unsigned char tag[2880];
+    const std::size_t tagSize = lame_get_lametag_frame(lame.get(), tag, sizeof tag);
+    if (tagSize == 0 || tagSize > out.size()) throw std::runtime_error(what + ": no MP3 information frame");
+    std::memcpy(out.data(), tag, tagSize);
+    delay = lame_get_encoder_delay(lame.get());
+    padding = lame_get_encoder_padding(lame.get());
+    return std::string(reinterpret_cast<const char*>(out.data()), out.size());
+}
+
+}  // namespace
+
+SoundFacts writeSound(const fs::path& root, const Registry::Sound& sound, const fs::path& referenceRoot) {
+    const std::string what = sound.dir + "/" + sound.name;
+    const std::vector<float> samples = sound.synth();
+    if (samples.empty()) throw std::runtime_error(what + ": no samples");
+    const std::vector<short> pcm = pcm16(samples);
+    SoundFacts facts;
+    facts.samples = pcm.size();
     const fs::path file = root / sound.dir / sound.name;
-    writeFile(file, data, what);
-    return {relativeName(root, file)};
+    const bool mpeg = file.extension() == ".mp3";
+    writeFile(file, mpeg ? mpegAudio(pcm, what, facts.delay, facts.padding) : riffWave(pcm), what);
+    facts.path = relativeName(root, file);
+    // The samples as synthesised, for the tests that decode the sound and compare.
+    const fs::path reference = referenceRoot / "pcm" / sound.dir / (sound.name + ".wav");
+    writeFile(reference, riffWave(pcm), what + " (reference)");
+    facts.reference = relativeName(referenceRoot, reference);
+    return facts;
 }
 
 std::vector<std::string> writeText(const fs::path& root, const Registry::Text& text) {

@@ -1,11 +1,15 @@
-// The asset builder: draws, packs, synthesises and copies every asset of the game into the
-// sixteen search directories under one output folder, and lists what it wrote in manifest.txt.
+// The asset builder: draws, packs, synthesises, encodes and copies every asset of the game into
+// the sixteen search directories under one output folder, and lists what it wrote in manifest.txt.
+// The test fixtures go to a second folder with the same directories, which also holds the
+// synthesised samples of every sound (pcm/...wav) and sounds.txt, a line per sound: its path, the
+// number of samples, the encoder's delay and padding.
 //
 //   quillo-assetbuilder --sources <repo>/assets --fonts <dir of fonts-dejavu-core>
 //                       --font-licence <its copyright file> --out <build>/assets
+//                       --fixtures <build>/test-fixtures
 //
-// The output folder is rebuilt from scratch on every run, so a renamed or removed asset never
-// lingers. It must be empty, absent, or an earlier output (it carries a marker file).
+// The output folders are rebuilt from scratch on every run, so a renamed or removed asset never
+// lingers. Each must be empty, absent, or an earlier output (it carries a marker file).
 
 #include <SDL_image.h>
 
@@ -31,7 +35,7 @@ namespace {
 constexpr const char* kMarker = ".quillo-assets";
 
 struct Options {
-    fs::path sources, fonts, fontLicence, out;
+    fs::path sources, fonts, fontLicence, out, fixtures;
 };
 
 Options parseArgs(int argc, char** argv) {
@@ -46,11 +50,16 @@ Options parseArgs(int argc, char** argv) {
             o.fontLicence = argv[i + 1];
         else if (key == "--out")
             o.out = argv[i + 1];
+        else if (key == "--fixtures")
+            o.fixtures = argv[i + 1];
         else
             throw std::runtime_error("unknown option " + key);
     }
-    if (o.sources.empty() || o.fonts.empty() || o.out.empty())
-        throw std::runtime_error("usage: quillo-assetbuilder --sources DIR --fonts DIR --font-licence FILE --out DIR");
+    if (o.sources.empty() || o.fonts.empty() || o.out.empty() || o.fixtures.empty())
+        throw std::runtime_error(
+            "usage: quillo-assetbuilder --sources DIR --fonts DIR --font-licence FILE --out DIR --fixtures DIR");
+    if (fs::weakly_canonical(o.out) == fs::weakly_canonical(o.fixtures))
+        throw std::runtime_error("--out and --fixtures must be different folders");
     return o;
 }
 
@@ -126,33 +135,65 @@ bool underSearchDirectory(const std::string& path) {
     return false;
 }
 
-int run(const Options& o) {
-    prepareOutput(o.out);
-    IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
-
-    qab::Registry registry;
-    for (auto fn : qab::registrations()) fn(registry);
-
+// Writes every output of `registry` below `root` (the sounds' reference samples below
+// `referenceRoot`) and returns the paths written, sorted; each must lie in a search directory.
+std::vector<std::string> writeAll(const qab::Registry& registry, const fs::path& root, const fs::path& referenceRoot,
+                                  std::vector<qab::SoundFacts>& sounds) {
     std::vector<std::string> written;
     auto add = [&](std::vector<std::string> paths) { written.insert(written.end(), paths.begin(), paths.end()); };
-    add(copyFonts(o));
-    add(copyFiles(o));
-    for (const auto& p : registry.pictures) add(qab::writePicture(o.out, p));
-    for (const auto& a : registry.atlases) add(qab::writeAtlas(o.out, a));
-    for (const auto& s : registry.sounds) add(qab::writeSound(o.out, s));
-    for (const auto& t : registry.texts) add(qab::writeText(o.out, t));
+    for (const auto& p : registry.pictures) add(qab::writePicture(root, p));
+    for (const auto& a : registry.atlases) add(qab::writeAtlas(root, a));
+    for (const auto& s : registry.sounds) {
+        sounds.push_back(qab::writeSound(root, s, referenceRoot));
+        written.push_back(sounds.back().path);
+    }
+    for (const auto& t : registry.texts) add(qab::writeText(root, t));
+    return written;
+}
 
+void checkAndList(std::vector<std::string>& written, const fs::path& root) {
     std::sort(written.begin(), written.end());
     std::set<std::string> seen;
     for (const std::string& path : written) {
         if (!seen.insert(path).second) throw std::runtime_error(path + " is produced twice");
         if (!underSearchDirectory(path)) throw std::runtime_error(path + " is outside every search directory");
     }
-    std::ofstream manifest(o.out / "manifest.txt", std::ios::trunc);
+    std::ofstream manifest(root / "manifest.txt", std::ios::trunc);
     manifest << "# Every file of the built assets, relative to this folder; written by quillo-assetbuilder.\n";
     for (const std::string& path : written) manifest << path << "\n";
-    if (!manifest) throw std::runtime_error("cannot write manifest.txt");
-    std::printf("quillo-assetbuilder: %zu files in %s\n", written.size(), o.out.c_str());
+    if (!manifest) throw std::runtime_error("cannot write " + (root / "manifest.txt").string());
+}
+
+int run(const Options& o) {
+    prepareOutput(o.out);
+    prepareOutput(o.fixtures);
+    IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
+
+    qab::Registry registry;
+    for (auto fn : qab::registrations()) fn(registry);
+    qab::Registry fixtures;
+    for (auto fn : qab::fixtureRegistrations()) fn(fixtures);
+
+    std::vector<qab::SoundFacts> sounds;
+    std::vector<std::string> written = writeAll(registry, o.out, o.fixtures, sounds);
+    const std::vector<std::string> fonts = copyFonts(o), files = copyFiles(o);
+    written.insert(written.end(), fonts.begin(), fonts.end());
+    written.insert(written.end(), files.begin(), files.end());
+    std::vector<qab::SoundFacts> fixtureSounds;
+    std::vector<std::string> fixtureFiles = writeAll(fixtures, o.fixtures, o.fixtures, fixtureSounds);
+    checkAndList(written, o.out);
+    checkAndList(fixtureFiles, o.fixtures);
+
+    std::ofstream facts(o.fixtures / "sounds.txt", std::ios::trunc);
+    facts << "# The game's sounds: path below the assets, samples synthesised (" << qab::kSampleRate
+          << " Hz mono), encoder delay and padding\n# in samples (0 for RIFF WAVE), reference samples below this "
+             "folder. Written by quillo-assetbuilder.\n";
+    for (const qab::SoundFacts& s : sounds)
+        facts << s.path << " " << s.samples << " " << s.delay << " " << s.padding << " " << s.reference << "\n";
+    if (!facts) throw std::runtime_error("cannot write sounds.txt");
+
+    std::printf("quillo-assetbuilder: %zu files in %s, %zu test fixtures in %s\n", written.size(), o.out.c_str(),
+                fixtureFiles.size(), o.fixtures.c_str());
     IMG_Quit();
     return 0;
 }

@@ -20,6 +20,31 @@ DesktopGameHost::~DesktopGameHost() {
     }
 }
 
+void DesktopGameHost::onBackPressed() { backPressed_ = true; }
+
+bool DesktopGameHost::answerBackKey(std::time_t now) {
+    if (!backPressed_) return false;
+    backPressed_ = false;
+    std::optional<bool> answer = ask_ ? ask_("Quillo", kQuitQuestion) : std::nullopt;
+    if (!answer) {
+        // No dialog: the question is the log line, and a second back key soon after is the Yes.
+        if (unansweredBackKey_ && now - *unansweredBackKey_ <= kSecondBackKeySeconds) {
+            answer = true;
+        } else {
+            unansweredBackKey_ = now;
+            qe::logInfo("desktop: %s (no dialog can be shown here: press Escape again to quit)", kQuitQuestion);
+            return false;
+        }
+    }
+    unansweredBackKey_.reset();
+    if (!*answer) {
+        qe::logInfo("desktop: %s No; back to the game", kQuitQuestion);
+        return false;
+    }
+    DesktopHost::onBackPressed();
+    return true;
+}
+
 void DesktopGameHost::copy(std::string_view where, std::string_view text) {
     if (clipboard_ && clipboard_(text)) {
         qe::logInfo("desktop: the %.*s text is on the clipboard", static_cast<int>(where.size()), where.data());

@@ -7,11 +7,16 @@
 //   - a reminder whose time comes while the game is open (in the background: minimised) is shown
 //     through the desktop's notification service when one is running, else written to the log;
 //     a repeating one comes back after its interval. Reminders still pending when the game closes
-//     cannot be shown by a computer after that; they are listed in the log.
+//     cannot be shown by a computer after that; they are listed in the log;
+//   - the back key (Escape) stands for the phone's, and the host stands for the phone's system:
+//     between frames it asks "Quit Quillo?" over the game in the window. Yes quits (the game saves
+//     on the way out, as it does when the window is closed); No, or Escape again, goes back to the
+//     game as it was. Where no dialog can be shown, a second back key within a few seconds quits.
 
 #include <ctime>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string_view>
 
 #include "host/DesktopHost.h"
@@ -25,6 +30,13 @@ public:
     // Shows a notification; false when there is no service to show it.
     using Notify = std::function<bool(std::string_view title, std::string_view text)>;
 
+    // Asks a question with Yes and No; nothing when no dialog can be shown.
+    using Ask = std::function<std::optional<bool>(std::string_view title, std::string_view text)>;
+
+    static constexpr const char* kQuitQuestion = "Quit Quillo?";
+    // Seconds in which a second back key quits where no dialog can be shown.
+    static constexpr std::time_t kSecondBackKeySeconds = 3;
+
     DesktopGameHost(Clipboard clipboard, Notify notify, Options options = {});
     ~DesktopGameHost() override;
 
@@ -34,6 +46,13 @@ public:
     void pushLocalNotification(std::string_view text, int year, int month, int day, int hour, int minute, int second,
                                int repeatMs, int id) override;
     void unPushLocalNotification(int id) override;
+
+    void setAsk(Ask ask) { ask_ = std::move(ask); }
+    // Notes the back key; the question waits for answerBackKey, between frames.
+    void onBackPressed() override;
+    // Asks the back key's question if one waits; true when the answer is to quit (the quit
+    // handler has then been called).
+    bool answerBackKey(std::time_t now);
 
     // Shows the reminders whose time is `now` or earlier; returns how many were shown or logged.
     int deliverDue(std::time_t now);
@@ -45,6 +64,9 @@ private:
 
     Clipboard clipboard_;
     Notify notify_;
+    Ask ask_;
+    bool backPressed_ = false;
+    std::optional<std::time_t> unansweredBackKey_;  // when the question could not be shown
     std::map<int, std::time_t> due_;
 };
 

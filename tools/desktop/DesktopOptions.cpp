@@ -26,11 +26,11 @@ std::filesystem::path defaultDataDirectory() {
 }
 
 const char* desktopUsage() {
-    return "usage: quillo [--data DIR] [--window WxH] [--no-vsync] [--screenshot FILE.png]\n"
+    return "usage: quillo [--data DIR] [--window WxH] [--no-vsync] [--screenshots DIR]\n"
            "  --data DIR        the data directory (default $XDG_DATA_HOME/quillo or ~/.local/share/quillo)\n"
            "  --window WxH      the window size in screen points (default: portrait, fitting the screen)\n"
            "  --no-vsync        no vertical sync\n"
-           "  --screenshot F    where F12 writes a screenshot (default DATA/screenshot.png)\n";
+           "  --screenshots DIR where F12 writes numbered screenshots (default DATA/screenshots)\n";
 }
 
 std::optional<DesktopOptions> parseDesktopOptions(const std::vector<std::string>& args, std::string& error) {
@@ -57,13 +57,13 @@ std::optional<DesktopOptions> parseDesktopOptions(const std::vector<std::string>
             }
         } else if (arg == "--no-vsync") {
             options.vsync = false;
-        } else if (arg == "--screenshot") {
+        } else if (arg == "--screenshots") {
             const std::string* v = value();
             if (!v || v->empty()) {
-                error = "--screenshot needs a file";
+                error = "--screenshots needs a folder";
                 return std::nullopt;
             }
-            options.screenshot = *v;
+            options.screenshots = *v;
         } else {
             error = "unknown option " + arg;
             return std::nullopt;
@@ -74,7 +74,7 @@ std::optional<DesktopOptions> parseDesktopOptions(const std::vector<std::string>
         error = "no data directory: set HOME or XDG_DATA_HOME, or give --data DIR";
         return std::nullopt;
     }
-    if (options.screenshot.empty()) options.screenshot = (options.dataDir / "screenshot.png").string();
+    if (options.screenshots.empty()) options.screenshots = options.dataDir / "screenshots";
     return options;
 }
 

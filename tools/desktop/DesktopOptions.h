@@ -2,13 +2,14 @@
 
 // The desktop game's command line:
 //
-//   quillo [--data DIR] [--window WxH] [--no-vsync] [--screenshot FILE.png]
+//   quillo [--data DIR] [--window WxH] [--no-vsync] [--screenshots DIR]
 //
 //   --data DIR        the data directory (the saved game); default $XDG_DATA_HOME/quillo, else
 //                     ~/.local/share/quillo
 //   --window WxH      the window's size in screen points; default: portrait, fitting the screen
 //   --no-vsync        no vertical sync (frames are paced by sleeping)
-//   --screenshot F    where F12 writes a screenshot of the window (default DATA/screenshot.png)
+//   --screenshots DIR the folder F12 writes numbered screenshots into, quillo-0001.png and on
+//                     (default DATA/screenshots)
 
 #include <filesystem>
 #include <optional>
@@ -22,7 +23,7 @@ struct DesktopOptions {
     int width = 0;
     int height = 0;
     bool vsync = true;
-    std::string screenshot;
+    std::filesystem::path screenshots;
     bool help = false;
 };
 

@@ -21,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Director.h"
+#include "engine/store/DataDirectoryLock.h"
 #include "engine/store/SettingsStore.h"
 #include "host/HostBridge.h"
 #include "tools/desktop/DesktopGameHost.h"
@@ -34,6 +35,8 @@ namespace {
 
 constexpr int kExitNoWindow = 1;
 constexpr int kExitUsage = 2;
+// Another game runs on the data directory, or its saved game cannot be read.
+constexpr int kExitDataDirectory = 3;
 
 }  // namespace
 
@@ -59,7 +62,19 @@ int main(int argc, char** argv) {
         }
     }
 
+    // One game on a directory at a time, from before the store is opened to the end.
+    qe::DataDirectoryLock lock(options.dataDir);
+    if (!lock.held()) {
+        std::cerr << "quillo: " << lock.error() << "\n";
+        return kExitDataDirectory;
+    }
     qe::SettingsStore::openShared(options.dataDir);
+    if (!qe::SettingsStore::shared().readable()) {
+        std::cerr << "quillo: the saved game in " << options.dataDir.string() << " cannot be read ("
+                  << qe::SettingsStore::shared().unreadableReason() << "); nothing was changed\n";
+        qe::SettingsStore::closeShared();
+        return kExitDataDirectory;
+    }
     qe::FileUtils& files = qe::FileUtils::getInstance();
     files.setWritablePath(options.dataDir);
     // $QUILLO_ASSETS, else the assets built beside the program.
@@ -76,19 +91,27 @@ int main(int argc, char** argv) {
         config.vsync = options.vsync;
         qe::sdl::SdlBackend backend(config);
         if (!backend.open()) return kExitNoWindow;
-        backend.setScreenshotPath(options.screenshot);
+        backend.setScreenshotFolder(options.screenshots);
 
         DesktopNotifier notifier;
         auto host = std::make_shared<DesktopGameHost>(
             [](std::string_view text) { return SDL_SetClipboardText(std::string(text).c_str()) == 0; },
             [&notifier](std::string_view title, std::string_view text) { return notifier.show(title, text); });
         host->setQuitHandler([&backend] { backend.requestQuit(); });
+        host->setAsk([&backend](std::string_view title, std::string_view text) {
+            std::string why;
+            std::optional<bool> answer = backend.askYesNo(std::string(title), std::string(text), why);
+            if (!answer) qe::logWarning("desktop: no dialog for \"%s\" (%s)", std::string(text).c_str(), why.c_str());
+            return answer;
+        });
         HostBridge::install(host);
 
-        // Reminders are looked at once a second of wall time, also while the game is minimised.
+        // The back key's question is asked between frames; reminders are looked at once a second of
+        // wall time, also while the game is minimised.
         std::time_t lastCheck = 0;
         backend.setIdleHook([&host, &lastCheck] {
             const std::time_t now = qe::Clock::shared().now();
+            host->answerBackKey(now);
             if (now == lastCheck) return;
             lastCheck = now;
             host->deliverDue(now);

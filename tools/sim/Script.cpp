@@ -20,7 +20,7 @@ struct Words {
     std::vector<std::string_view> rest;
 };
 
-std::string quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string quote(std::string_view s) { return quoteInput(s); }
 
 // Splits `line`; returns an error message for an unterminated quote or a bad escape.
 std::optional<std::string> split(std::string_view line, Words& out) {
@@ -30,7 +30,11 @@ std::optional<std::string> split(std::string_view line, Words& out) {
     while (i < n) {
         while (i < n && isBlank(line[i])) ++i;
         if (i >= n) break;
-        if (line[i] == '#') {
+        // After `press`, "#" and a number is the tag the command looks for, not a comment.
+        auto isDigit = [&](std::size_t k) { return k < n && line[k] >= '0' && line[k] <= '9'; };
+        const bool pressTag = out.words.size() == 1 && out.words[0] == "press" && !out.quoted[0] &&
+                              (isDigit(i + 1) || (i + 1 < n && line[i + 1] == '-' && isDigit(i + 2)));
+        if (line[i] == '#' && !pressTag) {
             end = i;
             break;
         }
@@ -201,10 +205,14 @@ std::string_view commandName(CommandKind kind) {
             return "dump store --raw";
         case CommandKind::DumpHost:
             return "dump host";
+        case CommandKind::DumpTargets:
+            return "dump targets";
         case CommandKind::DumpAudio:
             return "dump audio";
         case CommandKind::Shot:
             return "shot";
+        case CommandKind::Set:
+            return "set";
     }
     return "?";
 }
@@ -276,6 +284,18 @@ LineResult parseLine(std::string_view line, int lineNumber) {
         if (!error) {
             cmd.text = word(1);
             if (cmd.text.empty()) error = "press needs NAME";
+            // "#TAG" and "NAME#TAG" pick by tag; a name holding '#' without a number after it stays
+            // a name, as before.
+            if (!error && cmd.text.front() == '#' && !splitPressTarget(cmd.text).tag)
+                error = "press: " + quote(cmd.text) + " needs a 32-bit integer after #";
+        }
+    } else if (name == "set") {
+        cmd.kind = CommandKind::Set;
+        error = expectArgs(name, w, 1, 2, "KEY VALUE");
+        if (!error) {
+            cmd.text = word(1);
+            cmd.value = word(2);
+            if (cmd.text.empty()) error = "set needs KEY";
         }
     } else if (name == "type") {
         cmd.kind = CommandKind::Type;
@@ -308,7 +328,7 @@ LineResult parseLine(std::string_view line, int lineNumber) {
             cmd.number = value;
         }
     } else if (name == "dump") {
-        if (w.words.size() < 2) return fail("dump needs tree, store, store --raw, host or audio");
+        if (w.words.size() < 2) return fail("dump needs tree, store, store --raw, host, audio or targets");
         const std::string& what = word(1);
         if (what == "tree")
             cmd.kind = CommandKind::DumpTree;
@@ -316,6 +336,8 @@ LineResult parseLine(std::string_view line, int lineNumber) {
             cmd.kind = CommandKind::DumpHost;
         else if (what == "audio")
             cmd.kind = CommandKind::DumpAudio;
+        else if (what == "targets")
+            cmd.kind = CommandKind::DumpTargets;
         else if (what == "store") {
             cmd.kind = CommandKind::DumpStore;
             if (w.words.size() == 3 && word(2) == "--raw")
@@ -323,7 +345,7 @@ LineResult parseLine(std::string_view line, int lineNumber) {
             else if (w.words.size() >= 3)
                 return fail("dump store: unexpected " + quote(word(2)) + " (only --raw)");
         } else {
-            return fail("dump: " + quote(what) + " is not tree, store, host or audio");
+            return fail("dump: " + quote(what) + " is not tree, store, host, audio or targets");
         }
         if (cmd.kind != CommandKind::DumpStore && cmd.kind != CommandKind::DumpStoreRaw)
             error = expectArgs("dump " + what, w, 2, 0, "");
@@ -341,6 +363,17 @@ LineResult parseLine(std::string_view line, int lineNumber) {
     if (error) return fail(*error);
     result.command = std::move(cmd);
     return result;
+}
+
+PressTarget splitPressTarget(std::string_view text) {
+    const std::size_t hash = text.rfind('#');
+    if (hash == std::string_view::npos) return {std::string(text), std::nullopt};
+    const std::string_view digits = text.substr(hash + 1);
+    int tag = 0;
+    auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), tag);
+    if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size())
+        return {std::string(text), std::nullopt};
+    return {std::string(text.substr(0, hash)), tag};
 }
 
 ParseResult parseScript(std::string_view text) {

@@ -25,7 +25,7 @@ enum class CommandKind {
     TouchMove,     // touch move X Y
     TouchUp,       // touch up X Y
     Drag,          // drag X1 Y1 X2 Y2 SECONDS
-    Press,         // press NAME
+    Press,         // press NAME, press #TAG, press NAME#TAG
     Type,          // type TEXT
     Erase,         // erase
     KeyBack,       // key back
@@ -35,7 +35,9 @@ enum class CommandKind {
     DumpStoreRaw,  // dump store --raw
     DumpHost,      // dump host
     DumpAudio,     // dump audio
+    DumpTargets,   // dump targets
     Shot,          // shot FILE.png
+    Set,           // set KEY VALUE
 };
 
 struct Command {
@@ -43,7 +45,8 @@ struct Command {
     int line = 0;               // 1-based line of the script
     double seconds = 0.0;       // wait, sleep, drag
     qe::Vec2 from, to;          // tap and touch: `from`; drag: both (design points)
-    std::string text;           // press: the name; type: the text; host: the callback; shot: the file
+    std::string text;           // press: the name; type: the text; host: the callback; shot: the file; set: the key
+    std::string value;          // set: the value as written
     std::optional<int> number;  // host: the optional integer
 };
 
@@ -74,6 +77,14 @@ struct LineResult {
     std::optional<std::string> error;
 };
 LineResult parseLine(std::string_view line, int lineNumber);
+
+// What `press` looks for: "NAME", "#TAG" (any name) or "NAME#TAG". Without a number after the
+// last '#', the whole text is a name and there is no tag.
+struct PressTarget {
+    std::string name;
+    std::optional<int> tag;
+};
+PressTarget splitPressTarget(std::string_view text);
 
 // The name of a command as a script writes it ("dump store --raw"), for messages.
 std::string_view commandName(CommandKind kind);

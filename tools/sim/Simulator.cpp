@@ -55,6 +55,33 @@ void forEachInDrawingOrder(qe::Node& node, bool visibleOnly, Fn&& fn) {
     for (; i < children.size(); ++i) forEachInDrawingOrder(*children[i], visibleOnly, fn);
 }
 
+// Visible nodes in the order the scene holds them, a transition's two scenes first (the order the
+// in-process soak has always used: it decides which target a seed picks).
+template <typename Fn>
+void forEachVisible(qe::Node& node, Fn&& fn) {
+    if (!node.isVisible()) return;
+    if (auto* transition = dynamic_cast<qe::TransitionScene*>(&node)) {
+        if (transition->getOutScene()) forEachVisible(*transition->getOutScene(), fn);
+        if (transition->getInScene()) forEachVisible(*transition->getInScene(), fn);
+    }
+    fn(node);
+    for (qe::Node* child : node.getChildren()) forEachVisible(*child, fn);
+}
+
+// The node's bounding box as the player sees it: its content rectangle through every parent's
+// transform, in design points (origin bottom left), as [x, y, width, height].
+Json boxJson(const qe::Node& node) {
+    const qe::Size& s = node.getContentSize();
+    const qe::Vec2 corners[] = {{0, 0}, {s.width, 0}, {0, s.height}, {s.width, s.height}};
+    qe::Vec2 lo = node.convertToWorldSpace(corners[0]), hi = lo;
+    for (const qe::Vec2& c : corners) {
+        const qe::Vec2 p = node.convertToWorldSpace(c);
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return Json::array({rounded(lo.x), rounded(lo.y), rounded(hi.x - lo.x), rounded(hi.y - lo.y)});
+}
+
 Json nodeJson(qe::Node& node) {
     Json j;
     j["class"] = node.className();
@@ -65,6 +92,7 @@ Json nodeJson(qe::Node& node) {
     j["position"] = Json::array({rounded(node.getPositionX()), rounded(node.getPositionY())});
     j["size"] = Json::array({rounded(node.getContentSize().width), rounded(node.getContentSize().height)});
     j["opacity"] = node.getOpacity();
+    j["box"] = boxJson(node);
     qe::NodeDescription description;
     node.describe(description);
     if (!description.text.empty()) j["text"] = description.text;
@@ -133,8 +161,10 @@ Outcome Simulator::execute(const Command& command) {
         case K::KeyBack:
         case K::Background:
         case K::Foreground:
+        case K::Set:
             if (!application_) return failure(std::string(name) + ": nothing is running (launch first)");
-            if (backend_->isInBackground() && command.kind != K::Foreground && command.kind != K::Background)
+            if (backend_->isInBackground() && command.kind != K::Foreground && command.kind != K::Background &&
+                command.kind != K::Set)
                 return failure(std::string(name) + ": the application is in the background (foreground first)");
             break;
         default:
@@ -189,6 +219,8 @@ Outcome Simulator::execute(const Command& command) {
             return {};
         case K::Host:
             return host(command);
+        case K::Set:
+            return set(command);
         case K::DumpTree:
             out() << treeJson() << '\n' << std::flush;
             return {};
@@ -198,6 +230,8 @@ Outcome Simulator::execute(const Command& command) {
             return dumpStore(true);
         case K::DumpHost:
             return dumpHost();
+        case K::DumpTargets:
+            return dumpTargets();
         case K::DumpAudio:
             return dumpAudio();
         case K::Shot:
@@ -247,22 +281,104 @@ qe::Node* Simulator::findPressable(std::string_view name) const {
     qe::Scene* scene = qe::Director::getInstance().getRunningScene();
     if (!scene) return nullptr;
     // The last match in drawing order is the one in front.
+    const PressTarget target = splitPressTarget(name);
     qe::Node* byName = nullptr;
     qe::Node* byHandler = nullptr;
     forEachInDrawingOrder(*scene, true, [&](qe::Node& node) {
-        if (node.getName() == name) byName = &node;
-        if (options_.handlerName && options_.handlerName(node) == name) byHandler = &node;
+        if (target.tag && node.getTag() != *target.tag) return;
+        if (target.tag && target.name.empty()) {
+            byName = &node;
+            return;
+        }
+        if (node.getName() == target.name) byName = &node;
+        if (options_.handlerName && options_.handlerName(node) == target.name) byHandler = &node;
     });
     return byName ? byName : byHandler;
 }
 
+std::vector<TouchTarget> Simulator::touchTargets() const {
+    std::vector<TouchTarget> targets;
+    qe::Scene* scene = qe::Director::getInstance().getRunningScene();
+    if (!scene) return targets;
+    forEachVisible(*scene, [&](qe::Node& node) {
+        auto* widget = dynamic_cast<qe::ui::Widget*>(&node);
+        if (!widget || !widget->isTouchEnabled()) return;
+        const qe::Size& size = node.getContentSize();
+        qe::Vec2 centre = node.convertToWorldSpace({size.width / 2, size.height / 2});
+        if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || std::abs(centre.x) > 2000 ||
+            std::abs(centre.y) > 3000)
+            return;
+        TouchTarget target{centre, {}};
+        // `press` takes the front-most node of a name: use the name only where it means this node.
+        for (const std::string& name : {node.getName(), widget->getCallbackName()}) {
+            if (!name.empty() && findPressable(name) == &node) {
+                target.press = name;
+                break;
+            }
+        }
+        targets.push_back(std::move(target));
+    });
+    return targets;
+}
+
+std::vector<std::string> Simulator::screens() const {
+    std::vector<std::string> out;
+    qe::Scene* scene = qe::Director::getInstance().getRunningScene();
+    if (!scene) return out;
+    const std::string name(scene->className());
+    out.push_back(name);
+    if (dynamic_cast<qe::TransitionScene*>(scene)) return out;
+    for (qe::Node* child : scene->getChildren()) {
+        std::string_view cls = child->className();
+        if (child->isVisible() && (cls.size() > 2 && (cls.substr(cls.size() - 2) == "VC" || cls == "Alert")))
+            out.push_back(name + "/" + std::string(cls));
+    }
+    return out;
+}
+
+std::string Simulator::targetsJson() const {
+    Json j;
+    j["screens"] = screens();
+    j["background"] = backend_->isInBackground();
+    j["text"] = qe::ImeDispatcher::shared().attached() != nullptr;
+    Json targets = Json::array();
+    for (const TouchTarget& t : touchTargets()) {
+        Json target = Json::array({rounded(t.centre.x), rounded(t.centre.y)});
+        if (!t.press.empty()) target.push_back(t.press);
+        targets.push_back(std::move(target));
+    }
+    j["targets"] = std::move(targets);
+    return dumpLine(j);
+}
+
+Outcome Simulator::dumpTargets() {
+    out() << targetsJson() << "\n";
+    out().flush();
+    return {};
+}
+
 Outcome Simulator::press(const std::string& name) {
     qe::Node* node = findPressable(name);
-    if (!node) return failure("press: no visible node or button called \"" + name + "\"");
+    if (!node) {
+        const PressTarget target = splitPressTarget(name);
+        if (target.tag && target.name.empty())
+            return failure("press: no visible node with tag " + std::to_string(*target.tag));
+        if (target.tag)
+            return failure("press: no visible node or button called " + quoteInput(target.name) + " with tag " +
+                           std::to_string(*target.tag));
+        return failure("press: no visible node or button called " + quoteInput(name));
+    }
     const qe::Size& size = node->getContentSize();
     // The scene sits at the origin, so its space is design points.
     qe::Vec2 centre = node->convertToWorldSpace({size.width / 2, size.height / 2});
     return tap(centre);
+}
+
+Outcome Simulator::set(const Command& command) {
+    if (!options_.setValue) return failure("set: the game's stored values are not in this build");
+    std::string error;
+    if (!options_.setValue(command.text, command.value, error)) return failure("set: " + error);
+    return {};
 }
 
 Outcome Simulator::type(const std::string& text) {
@@ -286,7 +402,7 @@ Outcome Simulator::host(const Command& command) {
     if (!options_.callHost) return failure("host: the host bridge is not in this build");
     std::string error;
     if (!options_.callHost(command.text, command.number, error))
-        return failure("host: " + (error.empty() ? "no callback \"" + command.text + "\"" : error));
+        return failure("host: " + (error.empty() ? "no callback " + quoteInput(command.text) : excerpt(error)));
     return {};
 }
 
@@ -308,9 +424,15 @@ Outcome Simulator::dumpStore(bool raw) {
 }
 
 Outcome Simulator::dumpHost() {
-    // Without a host bridge nothing can have called the host: nothing to write.
-    if (!options_.takeHostCalls) return {};
-    for (const std::string& line : options_.takeHostCalls()) out() << line << '\n';
+    // Without a host bridge nothing can have called the host; the system's message boxes are the
+    // engine's own and are written either way.
+    if (options_.takeHostCalls)
+        for (const std::string& line : options_.takeHostCalls()) out() << line << '\n';
+    for (const qe::MessageBoxText& box : backend_->takeMessageBoxes()) {
+        Json j;
+        j["messageBox"] = {{"title", box.title}, {"text", box.text}};
+        out() << dumpLine(j) << '\n';
+    }
     out() << std::flush;
     return {};
 }
@@ -352,7 +474,7 @@ Outcome Simulator::dumpAudio() {
 Outcome Simulator::shot(const std::string& file) {
     if (!options_.screenshot) return failure("shot: no renderer yet");
     std::string error;
-    if (!options_.screenshot(file, error)) return failure("shot: " + error);
+    if (!options_.screenshot(file, error)) return failure("shot: " + excerpt(error));
     return {};
 }
 

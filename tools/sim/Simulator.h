@@ -43,8 +43,17 @@ struct SimulatorOptions {
     // press NAME: the layout handler name of a button, empty for a node that is not a button.
     // Defaults to the handler name a widget got from its layout file.
     std::function<std::string(const qe::Node&)> handlerName;
+    // set KEY VALUE: stores VALUE under KEY as the game would, typed by the game's key catalogue;
+    // false and `error` for an unknown key or a value of the wrong type.
+    std::function<bool(std::string_view key, std::string_view value, std::string& error)> setValue;
     // shot FILE.png: draws the running scene into the file; false and `error` when it cannot.
     std::function<bool(const std::string& file, std::string& error)> screenshot;
+};
+
+// Something on the screen that takes touches.
+struct TouchTarget {
+    qe::Vec2 centre;    // design points
+    std::string press;  // a name `press` finds this very node by, or empty (then it is tapped)
 };
 
 struct Outcome {
@@ -68,8 +77,20 @@ public:
     // The running scene as one line of JSON ("null" when there is none).
     std::string treeJson() const;
     // The front-most visible node called `name`, or else the front-most visible button whose
-    // handler name is `name`; null when there is neither.
+    // handler name is `name`; null when there is neither. "#TAG" is the front-most visible node
+    // with that tag, "NAME#TAG" the front-most one with that name (or handler name) and tag.
     qe::Node* findPressable(std::string_view name) const;
+
+    // The visible widgets that take touches, in the order the scene holds them (a transition's
+    // two scenes first), wherever they are, whatever screen this is.
+    std::vector<TouchTarget> touchTargets() const;
+    // The screens showing, by class: the running scene (a transition's own class while one
+    // runs), and "Scene/Layer" for each visible layer on it made from a layout of its own (a
+    // dialog ending in VC, an alert).
+    std::vector<std::string> screens() const;
+    // What a player could do now, as one line of JSON: the screens, whether the game is in the
+    // background, whether typed text goes somewhere, and the touch targets.
+    std::string targetsJson() const;
 
 private:
     Outcome launch();
@@ -82,7 +103,9 @@ private:
     Outcome dumpStore(bool raw);
     Outcome dumpHost();
     Outcome dumpAudio();
+    Outcome dumpTargets();
     Outcome shot(const std::string& file);
+    Outcome set(const Command& command);
     void frame();
     std::ostream& out();
 

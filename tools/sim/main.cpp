@@ -1,13 +1,17 @@
 // quillo-sim: runs the game headless from a script. See the README's "Simulator" section.
 //
-//   quillo-sim [--data DIR] [--time "YYYY-MM-DD HH:MM:SS"] [--seed N] SCRIPT|-
+//   quillo-sim [--data DIR] [--keep] [--time "YYYY-MM-DD HH:MM:SS"] [--seed N] SCRIPT|-
 //
 // Exit status: 0 when the script ran to its end (or to `quit`), 1 for a bad line or a command that
-// failed, 2 for bad options.
+// failed, 2 for bad options, 3 when the data directory cannot be used (another game runs on it,
+// or its store cannot be read).
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,10 +26,12 @@
 #include "engine/core/Clock.h"
 #include "engine/core/LocalTime.h"
 #include "engine/core/Random.h"
+#include "engine/store/DataDirectoryLock.h"
 #include "engine/store/SettingsStore.h"
 #include "tools/sim/GameHooks.h"
 #include "tools/sim/Script.h"
 #include "tools/sim/Simulator.h"
+#include "tools/sim/Utf8.h"
 
 namespace fs = std::filesystem;
 using namespace quillo::sim;
@@ -34,11 +40,13 @@ namespace {
 
 constexpr int kExitScriptError = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitDataDirectory = 3;
 
 void usage(std::ostream& to) {
-    to << "usage: quillo-sim [--data DIR] [--time \"YYYY-MM-DD HH:MM:SS\"] [--seed N] SCRIPT|-\n"
+    to << "usage: quillo-sim [--data DIR] [--keep] [--time \"YYYY-MM-DD HH:MM:SS\"] [--seed N] SCRIPT|-\n"
           "  --data DIR   the data directory; the store file persists there (default: a fresh\n"
-          "               temporary directory, removed at the end)\n"
+          "               temporary directory, removed however the run ends)\n"
+          "  --keep       keep the temporary data directory and say where it is\n"
           "  --time T     the local wall time at the start (default: now)\n"
           "  --seed N     the seed of the shared random generator (default: fixed)\n"
           "  SCRIPT       a script file, or - to read commands from standard input\n";
@@ -52,18 +60,39 @@ int usageError(const std::string& message) {
 
 bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
-// "YYYY-MM-DD HH:MM:SS" in the local time zone.
-bool parseLocalTime(const std::string& text, std::time_t& out) {
+// The years a start time may lie in: the clock's epoch to the last year of four digits.
+constexpr int kFirstYear = 1970;
+constexpr int kLastYear = 9999;
+
+// "YYYY-MM-DD HH:MM:SS" in the local time zone. Returns an empty text and sets `out`, or says what
+// is wrong with the value and what is accepted.
+std::string parseLocalTime(const std::string& text, std::time_t& out) {
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, consumed = 0;
     if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &consumed) != 6 ||
-        static_cast<std::size_t>(consumed) != text.size())
-        return false;
+        static_cast<std::size_t>(consumed) != text.size() || text.size() != 19)
+        return "is not a local time of the form \"YYYY-MM-DD HH:MM:SS\" (for example \"2026-06-01 09:00:00\")";
+    if (y < kFirstYear || y > kLastYear)
+        return "the year " + std::to_string(y) + " is outside " + std::to_string(kFirstYear) + " to " +
+               std::to_string(kLastYear) + " (the clock counts from 1970)";
+    if (mo < 1 || mo > 12) return "the month " + std::to_string(mo) + " is outside 01 to 12";
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (y < 1970 || mo < 1 || mo > 12 || h > 23 || mi > 59 || s > 59 || h < 0 || mi < 0 || s < 0) return false;
-    int days = kDays[mo - 1] + (mo == 2 && isLeap(y) ? 1 : 0);
-    if (d < 1 || d > days) return false;
+    const int days = kDays[mo - 1] + (mo == 2 && isLeap(y) ? 1 : 0);
+    if (d < 1 || d > days)
+        return "the day " + std::to_string(d) + " is outside 01 to " + std::to_string(days) + " for " +
+               text.substr(0, 7);
+    if (h > 23) return "the hour " + std::to_string(h) + " is outside 00 to 23";
+    if (mi > 59) return "the minute " + std::to_string(mi) + " is outside 00 to 59";
+    if (s > 59) return "the second " + std::to_string(s) + " is outside 00 to 59";
     out = qe::instantFromLocal({y, mo, d, h, mi, s});
-    return out != static_cast<std::time_t>(-1);
+    if (out == static_cast<std::time_t>(-1)) return "cannot be told in seconds by this system";
+    // A time the clocks skip when they go forward (it does not exist in the local zone) comes
+    // back from the conversion as another time.
+    const std::tm back = qe::Clock::toLocal(out);
+    if (back.tm_year != y - 1900 || back.tm_mon != mo - 1 || back.tm_mday != d || back.tm_hour != h ||
+        back.tm_min != mi || back.tm_sec != s)
+        return "does not exist in the local time zone: the clocks skip it when they go forward (give a time "
+               "before or after the change)";
+    return {};
 }
 
 // Where the build put the assets: DIR/assets beside DIR/bin/quillo-sim.
@@ -75,7 +104,7 @@ fs::path makeTemporaryDataDirectory() {
 
 void reportLine(const std::string& source, int line, const std::string& text, const std::string& message) {
     std::cerr << "quillo-sim: " << source << ":" << line << ": " << message << "\n";
-    if (!text.empty()) std::cerr << "    " << line << " | " << text << "\n";
+    if (!text.empty()) std::cerr << "    " << line << " | " << excerpt(text) << "\n";
 }
 
 std::string lineText(std::string_view script, int line) {
@@ -91,12 +120,80 @@ std::string lineText(std::string_view script, int line) {
     return text;
 }
 
+// The temporary data directory, removed on every way out unless --keep was given.
+struct Scratch {
+    fs::path directory;
+    bool keep = false;
+    // The guardian says so for a kept one.
+    void finish() {
+        if (directory.empty()) return;
+        if (!keep) {
+            std::error_code ec;
+            fs::remove_all(directory, ec);
+        }
+        directory.clear();
+    }
+};
+
+Scratch& scratch() {
+    static auto* s = new Scratch;
+    return *s;
+}
+
+// The temporary directory also goes when the process ends without reaching its own clean-up (a
+// signal, `quit`, a crash): a small guardian process, forked before the game starts, waits for the
+// end of a pipe whose other end only this process holds. Whatever ends the simulator closes it;
+// the guardian then removes the directory (or, with --keep, says where it is) and ends too. Being
+// a process of its own, it never races the game's last writes.
+void startGuardian(const fs::path& directory, bool keep) {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    std::cout.flush();
+    std::cerr.flush();
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return;
+    }
+    if (pid > 0) {
+        ::close(fds[0]);
+        ::fcntl(fds[1], F_SETFD, FD_CLOEXEC);
+        return;
+    }
+    // The guardian. A Ctrl-C or a hang-up reaches the whole process group; it must outlive them.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) std::signal(signal, SIG_IGN);
+    // Nothing of the simulator's stays open here but standard error (for --keep): a reader of its
+    // output sees the end when the simulator ends.
+    const int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (devNull >= 0) {
+        ::dup2(devNull, 0);
+        ::dup2(devNull, 1);
+        if (!keep) ::dup2(devNull, 2);
+    }
+    for (int fd = 3; fd < 1024; ++fd)
+        if (fd != fds[0]) ::close(fd);
+    char byte = 0;
+    while (::read(fds[0], &byte, 1) < 0 && errno == EINTR) {
+    }
+    if (keep) {
+        const std::string line = "quillo-sim: kept the data directory " + directory.string() + "\n";
+        (void)!::write(2, line.data(), line.size());
+    } else {
+        std::error_code ec;
+        fs::remove_all(directory, ec);
+    }
+    ::_exit(0);
+}
+
 // Ends the process the way the system kills an app: no destructors, no flush of the game's state.
-// What the simulator itself already wrote to its output is flushed first.
+// What the simulator itself already wrote to its output is flushed first, and the temporary data
+// directory goes as on every other way out.
 [[noreturn]] void quitNow() {
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
+    scratch().finish();
     std::_Exit(0);
 }
 
@@ -107,6 +204,7 @@ int main(int argc, char** argv) {
     std::string timeText;
     std::uint64_t seed = qe::Random::kDefaultSeed;
     bool haveScript = false;
+    bool keep = false;
 
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -118,6 +216,8 @@ int main(int argc, char** argv) {
             const char* v = value();
             if (!v || !*v) return usageError("--data needs a directory");
             dataDir = v;
+        } else if (arg == "--keep") {
+            keep = true;
         } else if (arg == "--time") {
             const char* v = value();
             if (!v) return usageError("--time needs \"YYYY-MM-DD HH:MM:SS\"");
@@ -128,9 +228,9 @@ int main(int argc, char** argv) {
             std::string_view digits(v);
             auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), seed);
             if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size())
-                return usageError("--seed: \"" + std::string(digits) + "\" is not a whole number from 0 to 2^64-1");
+                return usageError("--seed: " + quoteInput(digits) + " is not a whole number from 0 to 2^64-1");
         } else if (arg != "-" && arg.size() > 1 && arg[0] == '-') {
-            return usageError("unknown option " + arg);
+            return usageError("unknown option " + quoteInput(arg));
         } else {
             if (haveScript) return usageError("only one script at a time");
             scriptPath = arg;
@@ -140,8 +240,10 @@ int main(int argc, char** argv) {
     if (!haveScript) return usageError("no script (give a file, or - for standard input)");
 
     std::time_t start = qe::SystemClock().now();
-    if (!timeText.empty() && !parseLocalTime(timeText, start))
-        return usageError("--time: \"" + timeText + "\" is not a local time \"YYYY-MM-DD HH:MM:SS\"");
+    if (!timeText.empty()) {
+        const std::string problem = parseLocalTime(timeText, start);
+        if (!problem.empty()) return usageError("--time: " + quoteInput(timeText) + " " + problem);
+    }
 
     // A script file is checked as a whole before anything runs.
     std::string script;
@@ -150,7 +252,7 @@ int main(int argc, char** argv) {
     const std::string source = fromStdin ? "<stdin>" : scriptPath;
     if (!fromStdin) {
         std::ifstream in(scriptPath, std::ios::binary);
-        if (!in) return usageError("cannot read the script " + scriptPath);
+        if (!in) return usageError("cannot read the script " + quoteInput(scriptPath));
         std::ostringstream text;
         text << in.rdbuf();
         script = text.str();
@@ -164,14 +266,34 @@ int main(int argc, char** argv) {
     bool temporary = dataDir.empty();
     fs::path data = temporary ? makeTemporaryDataDirectory() : fs::path(dataDir);
     if (data.empty()) return usageError("cannot make a temporary data directory");
+    if (temporary) {
+        scratch().directory = data;
+        scratch().keep = keep;
+        startGuardian(data, keep);
+    }
+    struct FinishScratch {
+        ~FinishScratch() { scratch().finish(); }
+    } finishScratch;
     {
         // A store that cannot be written would lose every value the run saves: refuse it up front.
         std::error_code ec;
         fs::create_directories(data, ec);
         if (!fs::is_directory(data, ec) || ::access(data.c_str(), W_OK | X_OK) != 0)
-            return usageError("--data: cannot write into " + data.string());
+            return usageError("--data: cannot write into " + quoteInput(data.string()));
+    }
+    // One game on a directory at a time, from before the store is opened to the end of the run.
+    qe::DataDirectoryLock lock(data);
+    if (!lock.held()) {
+        std::cerr << "quillo-sim: " << lock.error() << "\n";
+        return kExitDataDirectory;
     }
     qe::SettingsStore::openShared(data);
+    if (!qe::SettingsStore::shared().readable()) {
+        std::cerr << "quillo-sim: the saved game in " << data.string() << " cannot be read ("
+                  << qe::SettingsStore::shared().unreadableReason() << "); nothing was changed\n";
+        qe::SettingsStore::closeShared();
+        return kExitDataDirectory;
+    }
     qe::FileUtils& files = qe::FileUtils::getInstance();
     files.setWritablePath(data);
     // The built assets: $QUILLO_ASSETS, else beside the program (bin/../assets).
@@ -224,10 +346,6 @@ int main(int argc, char** argv) {
         }
     }
     std::cout.flush();
-    if (temporary) {
-        qe::SettingsStore::closeShared();
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
+    if (temporary) qe::SettingsStore::closeShared();
     return status;
 }

@@ -1,6 +1,7 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/app/Application.h"
 #include "engine/asset/TextureCache.h"
@@ -23,9 +24,14 @@ HeadlessBackend::HeadlessBackend(const HeadlessConfig& config)
     previousClock_ = Clock::install(clock_);
     AudioEngine::getInstance().setBackend(std::make_unique<RecordingAudioBackend>());
     client().frameSizeChanged(frameSize_);
+    previousPresenter_ = setMessageBoxPresenter([this](const MessageBoxText& box) {
+        logInfo("message box: [%s] %s", box.title.c_str(), box.text.c_str());
+        messageBoxes_.push_back(box);
+    });
 }
 
 HeadlessBackend::~HeadlessBackend() {
+    setMessageBoxPresenter(std::move(previousPresenter_));
     // Only if nobody installed another clock on top of ours meanwhile.
     if (&Clock::shared() == clock_.get()) Clock::install(previousClock_);
 }
@@ -109,6 +115,8 @@ void HeadlessBackend::enterForeground() {
     background_ = false;
     if (application_) application_->applicationWillEnterForeground();
 }
+
+std::vector<MessageBoxText> HeadlessBackend::takeMessageBoxes() { return std::exchange(messageBoxes_, {}); }
 
 RecordingAudioBackend* HeadlessBackend::audio() const { return AudioEngine::getInstance().recorder(); }
 

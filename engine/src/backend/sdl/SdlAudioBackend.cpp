@@ -7,8 +7,31 @@
 
 #include "engine/core/Log.h"
 
+#if QUILLO_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
 namespace qe::sdl {
 namespace {
+
+#if QUILLO_HAVE_ALSA
+// libasound writes every step of a failed open to the standard error (nine lines when there is no
+// sound card); the one line that matters is the backend's own. Its details go to the debug log.
+void quietAlsa(const char* file, int line, const char* function, int error, const char* format, ...) {
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    logDebug("audio: ALSA %s:%d (%s): %s (%d)", file ? file : "?", line, function ? function : "?", text, error);
+}
+#endif
+
+// The one line a player sees when the game has no sound.
+void reportNoDevice(const char* reason) {
+    logInfo("no audio device: sound is off");
+    logDebug("audio: %s", reason);
+}
 
 constexpr int kFrequency = 44100;
 constexpr int kOutputChannels = 2;
@@ -37,9 +60,12 @@ SdlAudioBackend::~SdlAudioBackend() {
 
 bool SdlAudioBackend::open() {
     if (open_) return true;
+#if QUILLO_HAVE_ALSA
+    snd_lib_error_set_handler(quietAlsa);
+#endif
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            logInfo("audio: no sound device (%s); the game plays silently", SDL_GetError());
+            reportNoDevice(SDL_GetError());
             return false;
         }
         startedAudio_ = true;
@@ -47,7 +73,7 @@ bool SdlAudioBackend::open() {
     // Decoders for compressed music, where the library has them; WAVE needs none.
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkSamples) != 0) {
-        logInfo("audio: no sound device (%s); the game plays silently", Mix_GetError());
+        reportNoDevice(Mix_GetError());
         Mix_Quit();
         if (startedAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         startedAudio_ = false;

@@ -1,9 +1,10 @@
 #include "engine/backend/sdl/SdlBackend.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <iterator>
+#include <string_view>
 
 #include "engine/app/Application.h"
 #include "engine/audio/AudioEngine.h"
@@ -11,6 +12,7 @@
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
+#include "engine/render/TextRasterizer.h"
 
 namespace qe::sdl {
 namespace {
@@ -57,6 +59,7 @@ KeyCode keyCodeFor(SDL_Keycode key) {
 SdlBackend::SdlBackend(SdlConfig config) : config_(std::move(config)) {}
 
 SdlBackend::~SdlBackend() {
+    if (presenterInstalled_) setMessageBoxPresenter(std::move(previousPresenter_));
     // The mixer goes before SDL itself; the engine gets a fresh recorder in its place.
     if (startedVideo_) AudioEngine::getInstance().setBackend(nullptr);
     renderer_.reset();
@@ -73,11 +76,19 @@ bool SdlBackend::open() {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, config_.title.c_str());
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        logError("desktop: no window system (%s)", SDL_GetError());
+    const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (started) startedVideo_ = true;
+    // Without a window system SDL falls back to drawing into memory, where nobody sees the game; that
+    // is only wanted when asked for by name (the tests' dummy and offscreen drivers).
+    const char* driver = started ? SDL_GetCurrentVideoDriver() : nullptr;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool invisible = driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
+    if (!started || (invisible && !(asked && *asked))) {
+        logError(
+            "no display found (DISPLAY or WAYLAND_DISPLAY unset or unreachable); for headless play use quillo-sim");
+        logDebug("desktop: SDL's video: %s", started ? driver : SDL_GetError());
         return false;
     }
-    startedVideo_ = true;
 
     int width = config_.width, height = config_.height;
     if (width <= 0 || height <= 0) {
@@ -119,7 +130,117 @@ bool SdlBackend::open() {
     auto audio = std::make_unique<SdlAudioBackend>();
     audio->open();
     AudioEngine::getInstance().setBackend(std::move(audio));
+
+    previousPresenter_ = setMessageBoxPresenter([this](const MessageBoxText& box) { pendingBoxes_.push_back(box); });
+    presenterInstalled_ = true;
     return true;
+}
+
+void SdlBackend::showPendingMessageBoxes() {
+    std::vector<MessageBoxText> boxes;
+    boxes.swap(pendingBoxes_);
+    for (const MessageBoxText& box : boxes) {
+        logInfo("message box: [%s] %s", box.title.c_str(), box.text.c_str());
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, box.title.c_str(), box.text.c_str(), window_) != 0)
+            logWarning("desktop: the message box could not be shown (%s)", SDL_GetError());
+    }
+}
+
+std::optional<bool> SdlBackend::askYesNo(const std::string& title, const std::string& text, std::string& error) {
+    // Asked in the window itself: the desktop's own dialogs (SDL's X11 one forks the process,
+    // which can hang a program with threads) are not safe here. The game stands still meanwhile.
+    if (!window_ || !renderer_) {
+        error = "no window";
+        return std::nullopt;
+    }
+    logInfo("desktop: %s (Yes: Return or Y, No: Escape or N)", text.c_str());
+    if (pointer_ != Pointer::None) {
+        touchCancel(0, lastPoint_);
+        pointer_ = Pointer::None;
+    }
+    const bool typing = SDL_IsTextInputActive() == SDL_TRUE;
+    SDL_StopTextInput();
+    std::optional<bool> answer;
+    while (!answer) {
+        const QuestionLayout layout = questionLayout();
+        drawQuestion(layout, title, text);
+        SDL_Event event;
+        if (!SDL_WaitEventTimeout(&event, kIdleWaitMs)) continue;
+        switch (event.type) {
+            case SDL_QUIT:
+                // Closing the window asks nothing: the game leaves (and saves) as it always does.
+                quit_ = true;
+                answer = false;
+                break;
+            case SDL_KEYDOWN:
+                if (event.key.repeat) break;
+                if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER ||
+                    event.key.keysym.sym == SDLK_y)
+                    answer = true;
+                if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK ||
+                    event.key.keysym.sym == SDLK_n)
+                    answer = false;
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT) {
+                    const Vec2 p = fromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+                    if (layout.yes.containsPoint(p)) answer = true;
+                    if (layout.no.containsPoint(p)) answer = false;
+                }
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateFrameSize();
+                break;
+            default:
+                break;
+        }
+    }
+    // The key that answered must not reach the game when it goes on.
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+    if (typing) SDL_StartTextInput();
+    return answer;
+}
+
+SdlBackend::QuestionLayout SdlBackend::questionLayout() const {
+    const FrameMapping mapping = client().frameMapping();
+    const float w = mapping.win.width, h = mapping.win.height;
+    QuestionLayout layout;
+    const float panelW = std::min(520.0f, w * 0.9f), panelH = 300.0f;
+    layout.panel = Rect(w / 2 - panelW / 2, h / 2 - panelH / 2, panelW, panelH);
+    const float buttonW = panelW * 0.38f, buttonH = 90.0f, gap = panelW * 0.08f;
+    const float y = layout.panel.minY() + 30.0f;
+    layout.no = Rect(w / 2 - gap / 2 - buttonW, y, buttonW, buttonH);
+    layout.yes = Rect(w / 2 + gap / 2, y, buttonW, buttonH);
+    return layout;
+}
+
+void SdlBackend::drawQuestion(const QuestionLayout& layout, const std::string& title, const std::string& text) {
+    const FrameMapping mapping = client().frameMapping();
+    const AffineTransform world;
+    renderer_->beginFrame(Viewport::from(mapping));
+    client().drawScreen(*renderer_);
+    renderer_->drawColorQuad(
+        ColorQuad::solid(Rect(0, 0, mapping.win.width, mapping.win.height), world, {0, 0, 0, 140}));
+    renderer_->drawColorQuad(ColorQuad::solid(layout.panel, world, {255, 248, 236, 255}));
+    renderer_->drawColorQuad(ColorQuad::solid(layout.no, world, {214, 96, 96, 255}));
+    renderer_->drawColorQuad(ColorQuad::solid(layout.yes, world, {110, 180, 70, 255}));
+    const auto line = [&](const std::string& words, float centreX, float top, float size, Color4B colour) {
+        TextRenderInfo info;
+        info.text = words;
+        info.fontSize = size;
+        info.color = colour;
+        info.hAlign = TextHAlignment::Center;
+        info.lineHeight = size * 1.2f;
+        info.lines.push_back({words, centreX, top, 0.0f});
+        TextRasterizer::shared().draw(*renderer_, info, world);
+    };
+    const float cx = layout.panel.midX();
+    line(title, cx, layout.panel.maxY() - 24.0f, 34.0f, {150, 90, 110, 255});
+    line(text, cx, layout.panel.maxY() - 84.0f, 48.0f, {70, 50, 60, 255});
+    line("No", layout.no.midX(), layout.no.maxY() - 18.0f, 44.0f, {255, 255, 255, 255});
+    line("Yes", layout.yes.midX(), layout.yes.maxY() - 18.0f, 44.0f, {255, 255, 255, 255});
+    renderer_->endFrame();
+    SDL_RenderPresent(sdl_);
 }
 
 Size SdlBackend::pixelSize() const {
@@ -260,7 +381,7 @@ void SdlBackend::handle(const SDL_Event& event) {
 
 void SdlBackend::handleKey(const SDL_KeyboardEvent& key, bool down) {
     if (key.keysym.sym == SDLK_F12) {
-        if (down && !key.repeat) requestScreenshot(defaultShotPath_);
+        if (down && !key.repeat) requestScreenshot();
         return;
     }
     const KeyCode code = keyCodeFor(key.keysym.sym);
@@ -305,9 +426,9 @@ void SdlBackend::step(double dt, bool draw) {
         renderer_->beginFrame(Viewport::from(app.frameMapping()));
         app.runFrame(static_cast<float>(dt), renderer_.get());
         renderer_->endFrame();
-        if (!shotPath_.empty()) {
-            takeScreenshot(shotPath_);
-            shotPath_.clear();
+        if (shotRequested_) {
+            shotRequested_ = false;
+            takeScreenshot();
         }
         SDL_RenderPresent(sdl_);
     } else {
@@ -319,7 +440,7 @@ void SdlBackend::step(double dt, bool draw) {
 
 void SdlBackend::runFrame() { step(interval(), true); }
 
-void SdlBackend::takeScreenshot(const std::string& path) {
+void SdlBackend::takeScreenshot() {
     const Size pixels = pixelSize();
     const int w = static_cast<int>(pixels.width), h = static_cast<int>(pixels.height);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -327,11 +448,13 @@ void SdlBackend::takeScreenshot(const std::string& path) {
         logWarning("desktop: no screenshot (%s)", SDL_GetError());
         return;
     }
-    if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) != 0 ||
-        IMG_SavePNG(surface, path.c_str()) != 0) {
-        logWarning("desktop: screenshot \"%s\" not written (%s)", path.c_str(), SDL_GetError());
+    std::string error;
+    if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) != 0) {
+        logWarning("desktop: no screenshot (%s)", SDL_GetError());
+    } else if (std::optional<std::filesystem::path> saved = shots_.save(surface, error)) {
+        logInfo("screenshot saved to %s", saved->c_str());
     } else {
-        logInfo("desktop: screenshot written to %s", path.c_str());
+        logWarning("desktop: screenshot not saved in %s (%s)", shots_.folder().c_str(), error.c_str());
     }
     SDL_FreeSurface(surface);
 }
@@ -344,6 +467,12 @@ int SdlBackend::run() {
         pollEvents();
         if (idle_) idle_();
         if (quit_) break;
+        if (!pendingBoxes_.empty()) {
+            showPendingMessageBoxes();
+            // The time a dialog was open is not owed to the game.
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
         const Uint64 now = SDL_GetPerformanceCounter();
         const double elapsed = static_cast<double>(now - last) / frequency;
         last = now;

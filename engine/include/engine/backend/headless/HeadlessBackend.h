@@ -6,13 +6,16 @@
 // interval, delivers the input queued since the previous frame, and then hands the application one
 // frame of that interval, so that a run is reproducible frame for frame. While the application is in
 // the background, or the application's frame loop is stopped, time still passes but no frame runs. The
-// audio engine gets a recording device, so every sound started or stopped can be read back.
+// audio engine gets a recording device, so every sound started or stopped can be read back, and
+// system message boxes (engine/app/MessageBox.h) are recorded, so they can be read back too.
 
 #include <cstdint>
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/app/MessageBox.h"
 #include "engine/backend/InputQueue.h"
 
 namespace qe {
@@ -59,6 +62,8 @@ public:
     RecordingAudioBackend* audio() const;
     // Frames run by this backend.
     std::uint64_t frameCount() const { return frames_; }
+    // The message boxes shown since the last call, in order (each also logged).
+    std::vector<MessageBoxText> takeMessageBoxes();
     // Something to draw into (an offscreen renderer for screenshots); null draws nothing.
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
 
@@ -67,6 +72,8 @@ private:
 
     std::shared_ptr<VirtualClock> clock_;
     std::shared_ptr<Clock> previousClock_;
+    MessageBoxPresenter previousPresenter_;
+    std::vector<MessageBoxText> messageBoxes_;
     Application* application_ = nullptr;
     Size frameSize_;
     Renderer* renderer_ = nullptr;

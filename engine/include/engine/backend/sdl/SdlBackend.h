@@ -17,11 +17,16 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/app/MessageBox.h"
 #include "engine/backend/InputQueue.h"
+#include "engine/backend/sdl/ScreenshotFolder.h"
 
 namespace qe::sdl {
 
@@ -60,13 +65,24 @@ public:
     void enterForeground() override;
     bool isInBackground() const override { return background_; }
 
-    // Writes what the window shows after the next drawn frame to a PNG file (F12 asks for it too,
-    // into the file given by setScreenshotPath).
-    void requestScreenshot(std::string path) { shotPath_ = std::move(path); }
-    void setScreenshotPath(std::string path) { defaultShotPath_ = std::move(path); }
+    // Writes what the window shows after the next drawn frame as the next numbered picture of the
+    // screenshot folder (ScreenshotFolder.h), with one log line saying where it went. F12 asks for
+    // it too.
+    void requestScreenshot() { shotRequested_ = true; }
+    void setScreenshotFolder(std::filesystem::path folder) { shots_ = ScreenshotFolder(std::move(folder)); }
+    const ScreenshotFolder& screenshotFolder() const { return shots_; }
     // Runs once every pass of the loop, also while the game is in the background (the desktop
     // host delivers due notifications there).
     void setIdleHook(std::function<void()> hook) { idle_ = std::move(hook); }
+
+    // System message boxes (showMessageBox) wait for the end of the frame that asked for them and
+    // are then shown as desktop dialogs over the window, one after another; one that cannot be
+    // shown is logged. The frames wait while a dialog is open.
+    void showPendingMessageBoxes();
+    // A question with Yes and No drawn over the game in the window, answered with the mouse, Return
+    // or Y (Yes), Escape or N (No); the game's frames wait meanwhile. Closing the window answers No
+    // and asks to quit. Nothing, with the reason in `error`, when there is no window.
+    std::optional<bool> askYesNo(const std::string& title, const std::string& text, std::string& error);
 
     SDL_Window* window() const { return window_; }
     SdlRenderer* renderer() const { return renderer_.get(); }
@@ -84,7 +100,13 @@ private:
     double interval() const;
     // One frame of `dt`; drawn and presented when `draw`.
     void step(double dt, bool draw);
-    void takeScreenshot(const std::string& path);
+    void takeScreenshot();
+    // The question's panel and buttons, in design points.
+    struct QuestionLayout {
+        Rect panel, yes, no;
+    };
+    QuestionLayout questionLayout() const;
+    void drawQuestion(const QuestionLayout& layout, const std::string& title, const std::string& text);
 
     SdlConfig config_;
     SDL_Window* window_ = nullptr;
@@ -105,8 +127,12 @@ private:
     SDL_FingerID finger_ = 0;
     Vec2 lastPoint_;
 
-    std::string shotPath_;
-    std::string defaultShotPath_ = "quillo-screenshot.png";
+    MessageBoxPresenter previousPresenter_;
+    bool presenterInstalled_ = false;
+    std::vector<MessageBoxText> pendingBoxes_;
+
+    bool shotRequested_ = false;
+    ScreenshotFolder shots_{"screenshots"};
     std::function<void()> idle_;
 };
 

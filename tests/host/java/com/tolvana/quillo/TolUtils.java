@@ -41,8 +41,4 @@ public final class TolUtils {
     }
 
     public static void showVideoOverlay() { HostRecorder.record(C, "showVideoOverlay", "()V"); }
-
-    public static void showMessage(String title, String text) {
-        HostRecorder.record(C, "showMessage", "(Ljava/lang/String;Ljava/lang/String;)V", title, text);
-    }
 }
