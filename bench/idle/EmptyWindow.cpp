@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
     const Uint64 frame = frequency / 60;
     Uint64 next = start;
     bool quit = false;
-    while (!quit && static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(frequency) < seconds) {
+    while (!quit &&
+           static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(frequency) < seconds) {
         SDL_Event event;
         while (SDL_PollEvent(&event))
             if (event.type == SDL_QUIT) quit = true;
