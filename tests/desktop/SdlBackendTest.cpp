@@ -254,6 +254,23 @@ TEST_F(SdlBackendTest, AQuestionInTheWindowIsAnsweredByKeyOrClick) {
         EXPECT_EQ(backend_->askYesNo("Quillo", "Quit Quillo?", error), std::optional<bool>(cases[i].yes)) << i;
         EXPECT_EQ(backend_->isQuitRequested(), cases[i].quits) << i;
     }
+    // Escape's release after a No is the question's: the game hears no new back key.
+    int backs = 0;
+    EventListenerKeyboard* listener = EventListenerKeyboard::create();
+    listener->onKeyReleased = [&backs](KeyCode code, Event*) { backs += code == KeyCode::Back; };
+    Director::getInstance().getEventDispatcher().addEventListenerWithFixedPriority(listener, 1);
+    key(SDL_KEYDOWN, SDLK_ESCAPE);
+    std::string said;
+    EXPECT_EQ(backend_->askYesNo("Quillo", "Quit Quillo?", said), std::optional<bool>(false));
+    key(SDL_KEYUP, SDLK_ESCAPE);
+    pump();
+    EXPECT_EQ(backs, 0);
+    key(SDL_KEYDOWN, SDLK_ESCAPE);
+    key(SDL_KEYUP, SDLK_ESCAPE);
+    pump();
+    EXPECT_EQ(backs, 1) << "the next back key is heard";
+    Director::getInstance().getEventDispatcher().removeEventListener(listener);
+
     if (const char* dir = std::getenv("QUILLO_TEST_SHOTS")) {
         key(SDL_KEYDOWN, SDLK_RETURN);
         std::string error;

@@ -180,12 +180,16 @@ std::optional<bool> SdlBackend::askYesNo(const std::string& title, const std::st
                 break;
             case SDL_KEYDOWN:
                 if (event.key.repeat) break;
+                if (event.key.keysym.sym == SDLK_F12) requestScreenshot();  // of the question itself
                 if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER ||
                     event.key.keysym.sym == SDLK_y)
                     answer = true;
                 if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK ||
                     event.key.keysym.sym == SDLK_n)
                     answer = false;
+                // The game hears the back key on its release: the release of the key that answered
+                // is the question's, not a new back key.
+                if (answer) swallowRelease_ = event.key.keysym.sym;
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button == SDL_BUTTON_LEFT) {
@@ -201,8 +205,6 @@ std::optional<bool> SdlBackend::askYesNo(const std::string& title, const std::st
                 break;
         }
     }
-    // The key that answered must not reach the game when it goes on.
-    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
     if (typing) SDL_StartTextInput();
     redraw_ = true;  // the canvas still holds the game, but the window shows the question
     return answer;
@@ -247,6 +249,10 @@ void SdlBackend::drawQuestion(const QuestionLayout& layout, const std::string& t
     line("No", layout.no.midX(), layout.no.maxY() - 18.0f, 44.0f, {255, 255, 255, 255});
     line("Yes", layout.yes.midX(), layout.yes.maxY() - 18.0f, 44.0f, {255, 255, 255, 255});
     renderer_->endFrame();
+    if (shotRequested_) {
+        shotRequested_ = false;
+        takeScreenshot();
+    }
     SDL_RenderPresent(sdl_);
 }
 
@@ -391,6 +397,11 @@ void SdlBackend::handle(const SDL_Event& event) {
 }
 
 void SdlBackend::handleKey(const SDL_KeyboardEvent& key, bool down) {
+    if (swallowRelease_ != SDLK_UNKNOWN) {
+        const bool answered = key.keysym.sym == swallowRelease_;
+        if (!down || !answered) swallowRelease_ = SDLK_UNKNOWN;
+        if (!down && answered) return;
+    }
     if (key.keysym.sym == SDLK_F12) {
         if (down && !key.repeat) requestScreenshot();
         return;

@@ -146,6 +146,7 @@ private:
     std::vector<MessageBoxText> pendingBoxes_;
 
     bool shotRequested_ = false;
+    SDL_Keycode swallowRelease_ = SDLK_UNKNOWN;  // the key that answered a question, until it is let go
     ScreenshotFolder shots_{"screenshots"};
     std::function<void()> idle_;
 };
