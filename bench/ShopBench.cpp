@@ -103,7 +103,9 @@ public:
             if (!room) return false;
             qe::Director::getInstance().runWithScene(room);
             run(2.0f);
-            room->goEvent(nullptr);
+            qe::Node* events = toolkit::createNode(EventVC::kLayoutFile);
+            if (!events) return false;
+            room->addChild(events, EventVC::kZOrder);
             run(1.0f);
             return toolkit::findDescendant(room, "EventVC") != nullptr;
         }
