@@ -30,7 +30,8 @@ protected:
     }
     qe::Node* screen(const char* name) const { return scene_->getChildByName(name); }
     DesktopGameHost makeHost() {
-        return DesktopGameHost([](std::string_view) { return true; }, [](std::string_view, std::string_view) { return true; });
+        return DesktopGameHost([](std::string_view) { return true; },
+                               [](std::string_view, std::string_view) { return true; });
     }
     static void tapCentreOf(const qe::Node* node) {
         const qe::Size s = node->getContentSize();

@@ -26,7 +26,6 @@ qe::Node* showVideoScreen(std::function<void()> watched, float seconds = kVideoS
 
 // Adds the "shared" confirmation naming `channel` ("Facebook", "Twitter"); `done` runs when it
 // goes. Null, and nothing runs, when there is no running scene.
-qe::Node* showSharedConfirmation(std::string_view channel, std::function<void()> done,
-                                 float seconds = kSharedSeconds);
+qe::Node* showSharedConfirmation(std::string_view channel, std::function<void()> done, float seconds = kSharedSeconds);
 
 }  // namespace quillo::desktop
