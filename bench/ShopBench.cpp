@@ -103,9 +103,7 @@ public:
             if (!room) return false;
             qe::Director::getInstance().runWithScene(room);
             run(2.0f);
-            qe::Node* events = toolkit::createNode(EventVC::kLayoutFile);
-            if (!events) return false;
-            room->addChild(events, EventVC::kZOrder);
+            room->navigation().goEvent(nullptr);
             run(1.0f);
             return toolkit::findDescendant(room, "EventVC") != nullptr;
         }

@@ -13,7 +13,6 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "minigames/MiniGames.h"
 #include "state/DataManager.h"
 #include "state/GameKeys.h"
 #include "state/KyLib.h"
@@ -127,13 +126,7 @@ void DailyVC::onDaily(qe::Ref*) {
 
 void DailyVC::goGame(int game) {
     if (gameStarted_) return;
-    const minigames::GameInfo* info = minigames::gameInfo(game);
-    if (!info || !minigames::isBuilt(*info)) {
-        minigames::startGame(game, minigames::Opener::DailyMissions);  // the one log line
-        return;
-    }
-    gameStarted_ = true;
-    if (!minigames::startGame(game, minigames::Opener::DailyMissions)) gameStarted_ = false;
+    gameStarted_ = toolkit::startMissionGame(game);
 }
 
 void DailyVC::onClaim(qe::Ref*) {

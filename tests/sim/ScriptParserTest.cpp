@@ -60,8 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
         Good{"host onReward -5", K::Host, 0, {}, {}, "onReward", -5},
         Good{"host onReward 2147483647", K::Host, 0, {}, {}, "onReward", 2147483647}, Good{"dump tree", K::DumpTree},
         Good{"dump store", K::DumpStore}, Good{"dump store --raw", K::DumpStoreRaw}, Good{"dump host", K::DumpHost},
-        Good{"dump audio", K::DumpAudio}, Good{"shot out/room1.png", K::Shot, 0, {}, {}, "out/room1.png"},
-        Good{"wait 1\r", K::Wait, 1}, Good{"\twait\t3", K::Wait, 3}));
+        Good{"dump audio", K::DumpAudio}, Good{"dump targets", K::DumpTargets},
+        Good{"shot out/room1.png", K::Shot, 0, {}, {}, "out/room1.png"}, Good{"wait 1\r", K::Wait, 1},
+        Good{"\twait\t3", K::Wait, 3}));
 
 struct Bad {
     const char* line;
@@ -98,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{"key home", "unknown key \"home\""}, Bad{"host", "host needs NAME"},
         Bad{"host 9lives", "not a callback name"}, Bad{"host onReward x", "not a 32-bit integer"},
         Bad{"host onReward 2147483648", "not a 32-bit integer"}, Bad{"host a 1 2", "unexpected \"2\""},
-        Bad{"dump", "dump needs"}, Bad{"dump everything", "not tree, store, host or audio"},
+        Bad{"dump", "dump needs"}, Bad{"dump everything", "not tree, store, host, audio or targets"},
         Bad{"dump tree now", "unexpected"}, Bad{"dump store --cooked", "only --raw"},
         Bad{"shot", "shot needs FILE.png"}, Bad{"shot picture.jpg", "must end in .png"},
         Bad{"shot .png", "must end in .png"}, Bad{"\"launch\"", "cannot be quoted"},

@@ -50,6 +50,16 @@ TEST_F(ProcessSoak, KilledProcessesLoseNothingTheyStored) {
     EXPECT_GT(result.busyKills + result.launchKills, 0u);
     EXPECT_GT(result.valuesCompared, 0u);
     EXPECT_EQ(result.valuesLost, 0u);
+    // The lives name the pet and then play: they reach the rooms and the screens opened from them,
+    // and their kills come on more screens than the naming one.
+    EXPECT_GE(result.namings, 1u);
+    EXPECT_GT(result.livesReaching["Room1"], 0u);
+    std::size_t beyondTheRooms = 0, killedOn = 0;
+    for (const auto& [screen, lives] : result.livesReaching)
+        if (screen.find('/') != std::string::npos || screen.rfind("StoreVC", 0) == 0) ++beyondTheRooms;
+    for (const auto& [screen, kills] : result.killsOn) killedOn += kills > 0 ? 1 : 0;
+    EXPECT_GE(beyondTheRooms, 3u) << "dialogs and the store are reached";
+    EXPECT_GE(killedOn, 4u) << "kills fall on many screens";
     std::printf(
         "process soak: %zu processes, %llu steps, killed %llu idle, %llu mid-command, %llu mid-launch; "
         "%llu values compared after kills, %llu lost\n",
@@ -57,6 +67,10 @@ TEST_F(ProcessSoak, KilledProcessesLoseNothingTheyStored) {
         static_cast<unsigned long long>(result.idleKills), static_cast<unsigned long long>(result.busyKills),
         static_cast<unsigned long long>(result.launchKills), static_cast<unsigned long long>(result.valuesCompared),
         static_cast<unsigned long long>(result.valuesLost));
+    for (const auto& [screen, lives] : result.livesReaching)
+        std::printf("  %-28s reached by %3llu lives, %3llu kills while it showed\n", screen.c_str(),
+                    static_cast<unsigned long long>(lives),
+                    static_cast<unsigned long long>(result.killsOn.count(screen) ? result.killsOn.at(screen) : 0));
 }
 
 TEST_F(ProcessSoak, AValueDumpedButNeverSavedIsReportedLost) {
@@ -74,6 +88,7 @@ TEST_F(ProcessSoak, AValueDumpedButNeverSavedIsReportedLost) {
                         << dump
                         << "' ;;\n"
                            "    'dump tree') echo null ;;\n"
+                           "    'dump targets') echo null ;;\n"
                            "    quit) exit 0 ;;\n"
                            "  esac\n"
                            "done\n";

@@ -221,3 +221,21 @@ INSTANTIATE_TEST_SUITE_P(Files, UnreadableStoreTest,
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST(StoreParseFailure, TheLogLineSaysWhereTheFileIsWrong) {
+    TempDir dir;
+    {
+        SettingsStore store(dir.path());
+        store.setString("a", "1");
+        ASSERT_TRUE(store.flush());
+    }
+    const std::string image = readBytes(dir / SettingsStore::kFileName);
+    writeBytes(dir / SettingsStore::kFileName, image.substr(0, image.size() - 3));
+    qe::LogCapture log;
+    SettingsStore store(dir.path());
+    EXPECT_TRUE(log.contains("settings.qstore does not validate (header: length mismatch)")) << log.text();
+}
+
+}  // namespace

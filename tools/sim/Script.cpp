@@ -205,6 +205,8 @@ std::string_view commandName(CommandKind kind) {
             return "dump store --raw";
         case CommandKind::DumpHost:
             return "dump host";
+        case CommandKind::DumpTargets:
+            return "dump targets";
         case CommandKind::DumpAudio:
             return "dump audio";
         case CommandKind::Shot:
@@ -326,7 +328,7 @@ LineResult parseLine(std::string_view line, int lineNumber) {
             cmd.number = value;
         }
     } else if (name == "dump") {
-        if (w.words.size() < 2) return fail("dump needs tree, store, store --raw, host or audio");
+        if (w.words.size() < 2) return fail("dump needs tree, store, store --raw, host, audio or targets");
         const std::string& what = word(1);
         if (what == "tree")
             cmd.kind = CommandKind::DumpTree;
@@ -334,6 +336,8 @@ LineResult parseLine(std::string_view line, int lineNumber) {
             cmd.kind = CommandKind::DumpHost;
         else if (what == "audio")
             cmd.kind = CommandKind::DumpAudio;
+        else if (what == "targets")
+            cmd.kind = CommandKind::DumpTargets;
         else if (what == "store") {
             cmd.kind = CommandKind::DumpStore;
             if (w.words.size() == 3 && word(2) == "--raw")
@@ -341,7 +345,7 @@ LineResult parseLine(std::string_view line, int lineNumber) {
             else if (w.words.size() >= 3)
                 return fail("dump store: unexpected " + quote(word(2)) + " (only --raw)");
         } else {
-            return fail("dump: " + quote(what) + " is not tree, store, host or audio");
+            return fail("dump: " + quote(what) + " is not tree, store, host, audio or targets");
         }
         if (cmd.kind != CommandKind::DumpStore && cmd.kind != CommandKind::DumpStoreRaw)
             error = expectArgs("dump " + what, w, 2, 0, "");

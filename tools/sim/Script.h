@@ -35,6 +35,7 @@ enum class CommandKind {
     DumpStoreRaw,  // dump store --raw
     DumpHost,      // dump host
     DumpAudio,     // dump audio
+    DumpTargets,   // dump targets
     Shot,          // shot FILE.png
     Set,           // set KEY VALUE
 };

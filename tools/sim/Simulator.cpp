@@ -55,6 +55,19 @@ void forEachInDrawingOrder(qe::Node& node, bool visibleOnly, Fn&& fn) {
     for (; i < children.size(); ++i) forEachInDrawingOrder(*children[i], visibleOnly, fn);
 }
 
+// Visible nodes in the order the scene holds them, a transition's two scenes first (the order the
+// in-process soak has always used: it decides which target a seed picks).
+template <typename Fn>
+void forEachVisible(qe::Node& node, Fn&& fn) {
+    if (!node.isVisible()) return;
+    if (auto* transition = dynamic_cast<qe::TransitionScene*>(&node)) {
+        if (transition->getOutScene()) forEachVisible(*transition->getOutScene(), fn);
+        if (transition->getInScene()) forEachVisible(*transition->getInScene(), fn);
+    }
+    fn(node);
+    for (qe::Node* child : node.getChildren()) forEachVisible(*child, fn);
+}
+
 // The node's bounding box as the player sees it: its content rectangle through every parent's
 // transform, in design points (origin bottom left), as [x, y, width, height].
 Json boxJson(const qe::Node& node) {
@@ -217,6 +230,8 @@ Outcome Simulator::execute(const Command& command) {
             return dumpStore(true);
         case K::DumpHost:
             return dumpHost();
+        case K::DumpTargets:
+            return dumpTargets();
         case K::DumpAudio:
             return dumpAudio();
         case K::Shot:
@@ -279,6 +294,67 @@ qe::Node* Simulator::findPressable(std::string_view name) const {
         if (options_.handlerName && options_.handlerName(node) == target.name) byHandler = &node;
     });
     return byName ? byName : byHandler;
+}
+
+std::vector<TouchTarget> Simulator::touchTargets() const {
+    std::vector<TouchTarget> targets;
+    qe::Scene* scene = qe::Director::getInstance().getRunningScene();
+    if (!scene) return targets;
+    forEachVisible(*scene, [&](qe::Node& node) {
+        auto* widget = dynamic_cast<qe::ui::Widget*>(&node);
+        if (!widget || !widget->isTouchEnabled()) return;
+        const qe::Size& size = node.getContentSize();
+        qe::Vec2 centre = node.convertToWorldSpace({size.width / 2, size.height / 2});
+        if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || std::abs(centre.x) > 2000 ||
+            std::abs(centre.y) > 3000)
+            return;
+        TouchTarget target{centre, {}};
+        // `press` takes the front-most node of a name: use the name only where it means this node.
+        for (const std::string& name : {node.getName(), widget->getCallbackName()}) {
+            if (!name.empty() && findPressable(name) == &node) {
+                target.press = name;
+                break;
+            }
+        }
+        targets.push_back(std::move(target));
+    });
+    return targets;
+}
+
+std::vector<std::string> Simulator::screens() const {
+    std::vector<std::string> out;
+    qe::Scene* scene = qe::Director::getInstance().getRunningScene();
+    if (!scene) return out;
+    const std::string name(scene->className());
+    out.push_back(name);
+    if (dynamic_cast<qe::TransitionScene*>(scene)) return out;
+    for (qe::Node* child : scene->getChildren()) {
+        std::string_view cls = child->className();
+        if (child->isVisible() && (cls.size() > 2 && (cls.substr(cls.size() - 2) == "VC" || cls == "Alert")))
+            out.push_back(name + "/" + std::string(cls));
+    }
+    return out;
+}
+
+std::string Simulator::targetsJson() const {
+    Json j;
+    j["screens"] = screens();
+    j["background"] = backend_->isInBackground();
+    j["text"] = qe::ImeDispatcher::shared().attached() != nullptr;
+    Json targets = Json::array();
+    for (const TouchTarget& t : touchTargets()) {
+        Json target = Json::array({rounded(t.centre.x), rounded(t.centre.y)});
+        if (!t.press.empty()) target.push_back(t.press);
+        targets.push_back(std::move(target));
+    }
+    j["targets"] = std::move(targets);
+    return dumpLine(j);
+}
+
+Outcome Simulator::dumpTargets() {
+    out() << targetsJson() << "\n";
+    out().flush();
+    return {};
 }
 
 Outcome Simulator::press(const std::string& name) {

@@ -50,6 +50,12 @@ struct SimulatorOptions {
     std::function<bool(const std::string& file, std::string& error)> screenshot;
 };
 
+// Something on the screen that takes touches.
+struct TouchTarget {
+    qe::Vec2 centre;    // design points
+    std::string press;  // a name `press` finds this very node by, or empty (then it is tapped)
+};
+
 struct Outcome {
     bool ok = true;
     bool quit = false;  // the script asked the process to end now
@@ -75,6 +81,17 @@ public:
     // with that tag, "NAME#TAG" the front-most one with that name (or handler name) and tag.
     qe::Node* findPressable(std::string_view name) const;
 
+    // The visible widgets that take touches, in the order the scene holds them (a transition's
+    // two scenes first), wherever they are, whatever screen this is.
+    std::vector<TouchTarget> touchTargets() const;
+    // The screens showing, by class: the running scene (a transition's own class while one
+    // runs), and "Scene/Layer" for each visible layer on it made from a layout of its own (a
+    // dialog ending in VC, an alert).
+    std::vector<std::string> screens() const;
+    // What a player could do now, as one line of JSON: the screens, whether the game is in the
+    // background, whether typed text goes somewhere, and the touch targets.
+    std::string targetsJson() const;
+
 private:
     Outcome launch();
     Outcome tap(qe::Vec2 point);
@@ -86,6 +103,7 @@ private:
     Outcome dumpStore(bool raw);
     Outcome dumpHost();
     Outcome dumpAudio();
+    Outcome dumpTargets();
     Outcome shot(const std::string& file);
     Outcome set(const Command& command);
     void frame();

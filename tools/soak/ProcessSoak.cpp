@@ -9,10 +9,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -25,6 +27,9 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 namespace {
+
+// A kill among the naming lines, about as often as the monkey's own kills come.
+constexpr double kPlannedKillChance = 0.02;
 
 std::time_t defaultStart() { return qe::instantFromLocal({.year = 2026, .month = 6, .day = 1, .hour = 9}); }
 
@@ -154,22 +159,53 @@ private:
     int status_ = 0;
 };
 
-// Visible buttons and text fields with a name, from a `dump tree` line.
-void collectTargets(const Json& node, std::vector<Target>& out) {
-    if (!node.is_object() || !node.value("visible", true)) return;
-    const std::string cls = node.value("class", "");
-    const std::string name = node.value("name", "");
-    if (!name.empty() && (cls.find("Button") != std::string::npos || cls == "TextField" || cls == "CheckBox")) {
-        Target t;
-        t.press = name;
-        if (node.contains("position") && node["position"].is_array() && node["position"].size() == 2)
-            t.centre = {node["position"][0].get<float>(), node["position"][1].get<float>()};
-        out.push_back(std::move(t));
+// The view of the screen from a `dump targets` line; the screens showing go to `screens`.
+GameView viewFromTargets(const std::string& line, std::vector<std::string>& screens) {
+    GameView view;
+    screens.clear();
+    Json j = Json::parse(line, nullptr, false);
+    if (!j.is_object()) return view;
+    view.background = j.value("background", false);
+    view.textFieldAttached = j.value("text", false);
+    if (j.contains("screens") && j["screens"].is_array())
+        for (const Json& s : j["screens"])
+            if (s.is_string()) screens.push_back(s.get<std::string>());
+    if (j.contains("targets") && j["targets"].is_array()) {
+        for (const Json& t : j["targets"]) {
+            if (!t.is_array() || t.size() < 2 || !t[0].is_number() || !t[1].is_number()) continue;
+            Target target;
+            target.centre = {t[0].get<float>(), t[1].get<float>()};
+            if (t.size() > 2 && t[2].is_string()) target.press = t[2].get<std::string>();
+            view.targets.push_back(std::move(target));
+        }
     }
-    for (const char* part : {"out", "in"})
-        if (node.contains(part)) collectTargets(node[part], out);
-    if (node.contains("children") && node["children"].is_array())
-        for (const Json& child : node["children"]) collectTargets(child, out);
+    return view;
+}
+
+bool offers(const GameView& view, std::string_view press) {
+    for (const Target& t : view.targets)
+        if (t.press == press) return true;
+    return false;
+}
+
+// The lines that name the pet when the screen asks for it: a name typed and confirmed, or a year
+// picked and confirmed. Empty when the screen asks for neither.
+std::vector<std::string> namingLines(const GameView& view, SoakRandom& random) {
+    std::vector<std::string> lines;
+    if (offers(view, "nameTextField") && offers(view, "btNameOk")) {
+        static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz";
+        std::string name(1, static_cast<char>('A' + random.range(0, 25)));
+        for (std::int64_t i = random.range(2, 7); i > 0; --i) name += kLetters[random.range(0, 25)];
+        lines = {"press nameTextField", "type " + name, "press btNameOk", "wait 1"};
+    } else if (offers(view, "btAgeOk")) {
+        for (std::int64_t i = random.range(0, 3); i > 0; --i) {
+            lines.push_back(random.chance(0.5) ? "press nextAge" : "press backAge");
+            lines.push_back("wait 0.3");
+        }
+        lines.push_back("press btAgeOk");
+        lines.push_back("wait 1.5");
+    }
+    return lines;
 }
 
 Entries entriesFromDump(const std::string& line) {
@@ -283,6 +319,7 @@ ProcessSoakResult runProcessSoak(const ProcessSoakOptions& options) {
             current.lines.push_back("# killed during the launch above");
             child.kill();
             ++result.launchKills;
+            ++result.killsOn["(launch)"];
             exact = false;
             continue;
         }
@@ -291,23 +328,40 @@ ProcessSoakResult runProcessSoak(const ProcessSoakOptions& options) {
 
         bool background = false;
         bool ended = false;
+        std::deque<std::string> planned;   // naming lines still to send
+        std::vector<std::string> showing;  // the screens of the last view
+        std::set<std::string> reached;     // every screen this life has shown
         for (int step = 0; step < options.maxStepsPerLife && !ended && result.ok; ++step) {
             GameView view;
             view.background = background;
-            if (!background && child.send("dump tree")) {
-                std::optional<std::string> tree = child.readLine(options.answerTimeout, hung);
-                if (!tree) {
-                    fail(hung ? "the game stopped answering (hung) at \"dump tree\""
-                              : "the game ended at \"dump tree\"");
+            if (!background && child.send("dump targets")) {
+                std::optional<std::string> line = child.readLine(options.answerTimeout, hung);
+                if (!line) {
+                    fail(hung ? "the game stopped answering (hung) at \"dump targets\""
+                              : "the game ended at \"dump targets\"");
                     break;
                 }
-                Json j = Json::parse(*tree, nullptr, false);
-                collectTargets(j, view.targets);
-                // Only the pressing of named buttons is meaningful here: no centre is known.
-                for (Target& t : view.targets) t.centre = {-1000, -1000};
+                view = viewFromTargets(*line, showing);
+                for (const std::string& screen : showing) reached.insert(screen);
             }
-            Step next = monkey.next(view);
+            // A pet without a name is named first; the monkey plays once the screen stops asking.
+            if (planned.empty() && !background) {
+                for (std::string& line : namingLines(view, random)) planned.push_back(std::move(line));
+            }
+            Step next;
+            if (!planned.empty()) {
+                if (random.chance(kPlannedKillChance)) {
+                    next.kind = Step::Kind::Kill;
+                } else {
+                    next.line = planned.front();
+                    planned.pop_front();
+                    if (planned.empty() && next.line == "wait 1.5") ++result.namings;
+                }
+            } else {
+                next = monkey.next(view);
+            }
             if (next.kind == Step::Kind::Kill) {
+                for (const std::string& screen : showing) ++result.killsOn[screen];
                 const double r = random.unit();
                 if (r < 0.5) {
                     // Killed while idle: the store is exactly the last dump.
@@ -359,8 +413,10 @@ ProcessSoakResult runProcessSoak(const ProcessSoakOptions& options) {
             current.lines.push_back("quit");
             child.kill();
             ++result.idleKills;
+            for (const std::string& screen : showing) ++result.killsOn[screen];
             exact = true;
         }
+        for (const std::string& screen : reached) ++result.livesReaching[screen];
         if (!result.ok) child.kill();
     }
     return result;

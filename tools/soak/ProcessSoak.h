@@ -4,12 +4,15 @@
 // their standard input, and kills them with SIGKILL, either while they wait for the next command
 // (the store must then read back exactly as the game last dumped it) or in the middle of a command
 // or a launch (every value dumped before must still be there and decipher). Each new process is
-// a relaunch on the same directory. The view of the screen comes from `dump tree`: the monkey
-// presses the visible buttons it finds there, whatever screens exist.
+// a relaunch on the same directory. The view of the screen comes from `dump targets`: the monkey
+// touches the widgets it finds there as the in-process monkey does, whatever screens exist. A pet
+// that has no name yet is named first (a name typed and confirmed, a year picked and confirmed),
+// so that the lives play the whole game and their kills fall anywhere in it.
 
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "tools/soak/Soak.h"
@@ -39,6 +42,11 @@ struct ProcessSoakResult {
     std::uint64_t valuesLost = 0;      // of those, lost or changed where they must not be
     std::uint64_t valuesChecked = 0;   // stored values checked in the dumps
     std::string lastError;             // the standard error of the failing process, last lines
+    std::uint64_t namings = 0;         // pets named (a name and a year confirmed)
+    // Per screen (as Simulator::screens names it): how many lives reached it, and how many kills
+    // came while it showed.
+    std::map<std::string, std::uint64_t> livesReaching;
+    std::map<std::string, std::uint64_t> killsOn;
 };
 
 ProcessSoakResult runProcessSoak(const ProcessSoakOptions& options);

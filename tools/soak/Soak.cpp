@@ -36,6 +36,7 @@
 #include "tools/sim/Script.h"
 #include "tools/sim/Simulator.h"
 #include "tools/soak/Economy.h"
+#include "tools/soak/GameContract.h"
 #include "tools/soak/Invariants.h"
 
 namespace quillo::soak {
@@ -56,61 +57,17 @@ protected:
 
 std::time_t defaultStart() { return qe::instantFromLocal({.year = 2026, .month = 6, .day = 1, .hour = 9}); }
 
-// Visible nodes in drawing order, a transition's two scenes included.
-template <typename Fn>
-void forEachVisible(qe::Node& node, Fn&& fn) {
-    if (!node.isVisible()) return;
-    if (auto* transition = dynamic_cast<qe::TransitionScene*>(&node)) {
-        if (transition->getOutScene()) forEachVisible(*transition->getOutScene(), fn);
-        if (transition->getInScene()) forEachVisible(*transition->getInScene(), fn);
-    }
-    fn(node);
-    for (qe::Node* child : node.getChildren()) forEachVisible(*child, fn);
-}
-
 GameView viewOf(sim::Simulator& simulator) {
     GameView view;
     view.background = simulator.backend().isInBackground();
     view.textFieldAttached = qe::ImeDispatcher::shared().attached() != nullptr;
-    qe::Scene* scene = qe::Director::getInstance().getRunningScene();
-    if (!scene) return view;
-    forEachVisible(*scene, [&](qe::Node& node) {
-        auto* widget = dynamic_cast<qe::ui::Widget*>(&node);
-        if (!widget || !widget->isTouchEnabled()) return;
-        const qe::Size& size = node.getContentSize();
-        qe::Vec2 centre = node.convertToWorldSpace({size.width / 2, size.height / 2});
-        if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || std::abs(centre.x) > 2000 ||
-            std::abs(centre.y) > 3000)
-            return;
-        Target target{centre, {}};
-        // `press` takes the front-most node of a name: use the name only where it means this node.
-        for (const std::string& name : {node.getName(), widget->getCallbackName()}) {
-            if (!name.empty() && simulator.findPressable(name) == &node) {
-                target.press = name;
-                break;
-            }
-        }
-        view.targets.push_back(std::move(target));
-    });
+    for (sim::TouchTarget& t : simulator.touchTargets()) view.targets.push_back(Target{t.centre, std::move(t.press)});
     return view;
 }
 
-// What is on the screen, by class: the scene (the incoming one during a transition) and the
-// layers on it that came from layout files of their own (their class is not a plain engine node).
-void noteScreens(std::map<std::string, std::uint64_t>& screens) {
-    qe::Scene* scene = qe::Director::getInstance().getRunningScene();
-    if (!scene) return;
-    if (dynamic_cast<qe::TransitionScene*>(scene)) {
-        ++screens[std::string(scene->className())];
-        return;
-    }
-    std::string name(scene->className());
-    ++screens[name];
-    for (qe::Node* child : scene->getChildren()) {
-        std::string_view cls = child->className();
-        if (child->isVisible() && (cls.size() > 2 && (cls.substr(cls.size() - 2) == "VC" || cls == "Alert")))
-            ++screens[name + "/" + std::string(cls)];
-    }
+// What is on the screen, by class (Simulator::screens).
+void noteScreens(const sim::Simulator& simulator, std::map<std::string, std::uint64_t>& screens) {
+    for (const std::string& screen : simulator.screens()) ++screens[screen];
 }
 
 std::string commandKey(const sim::Command& command) {
@@ -171,6 +128,8 @@ std::string localTimeText(std::time_t t) {
 SoakResult runSoak(const SoakOptions& options) {
     SoakResult result;
     Monkey monkey(options.seed, options.weights);
+    // The end-of-game contract, checked whenever a mini-game's result appears.
+    GameContractCheck contract;
     Journal journal(options.journal);
 
     // The game's log lines are counted; the last few go into a failure report.
@@ -247,6 +206,7 @@ SoakResult runSoak(const SoakOptions& options) {
         auto simulator = std::make_unique<sim::Simulator>(std::move(simOptions));
 
         bool killed = false;
+        contract.reset();
         std::string line = "launch";
         while (true) {
             current.lines.push_back(line);
@@ -303,8 +263,12 @@ SoakResult runSoak(const SoakOptions& options) {
                 fail(*problem);
                 break;
             }
+            if (auto problem = contract.afterStep()) {
+                fail(*problem);
+                break;
+            }
             lastEntries = std::move(entries);
-            noteScreens(result.screens);
+            noteScreens(*simulator, result.screens);
 
             if (options.progress && result.steps % kProgressEvery == 0)
                 *options.progress << "quillo-soak: " << result.steps << " steps, " << result.gameSeconds / 3600.0

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -75,6 +76,7 @@ struct Figures {
     double gameSeconds = 0, slept = 0, sleptBack = 0, realSeconds = 0;
     // The process soak's.
     std::uint64_t processes = 0, processKills = 0, compared = 0, lost = 0;
+    std::map<std::string, std::uint64_t> livesReaching;
 };
 
 void writeFigures(const fs::path& file, const SoakResult& r, double realSeconds) {
@@ -253,6 +255,14 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(r.busyKills), static_cast<unsigned long long>(r.launchKills),
                 static_cast<unsigned long long>(r.quits), static_cast<unsigned long long>(r.valuesCompared),
                 static_cast<unsigned long long>(r.valuesLost));
+            std::printf("seed %llu processes: %llu pets named; lives reaching each screen (kills while it showed):\n",
+                        static_cast<unsigned long long>(seed), static_cast<unsigned long long>(r.namings));
+            for (const auto& [screen, lives] : r.livesReaching) {
+                auto kills = r.killsOn.find(screen);
+                std::printf("  %-32s %6llu (%llu)\n", screen.c_str(), static_cast<unsigned long long>(lives),
+                            static_cast<unsigned long long>(kills == r.killsOn.end() ? 0 : kills->second));
+            }
+            for (const auto& [screen, lives] : r.livesReaching) total.livesReaching[screen] += lives;
             if (!r.ok) {
                 ++failures;
                 SoakResult replay;
@@ -311,6 +321,11 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(last - first + 1), static_cast<unsigned long long>(total.processes),
                 static_cast<unsigned long long>(total.processKills), static_cast<unsigned long long>(total.compared),
                 static_cast<unsigned long long>(total.lost));
+        if (processes > 0 && last > first) {
+            std::printf("all seeds, processes: lives reaching each screen:\n");
+            for (const auto& [screen, lives] : total.livesReaching)
+                std::printf("  %-32s %6llu\n", screen.c_str(), static_cast<unsigned long long>(lives));
+        }
     }
     return failures ? 1 : 0;
 }

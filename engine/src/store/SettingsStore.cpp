@@ -247,7 +247,11 @@ void SettingsStore::load() {
     const bool mainMissing = main.found == Found::Missing;
     std::string mainProblem = main.reason;
     if (main.found == Found::Read) {
-        if (const char* problem = storefile::decode(main.bytes, values_)) mainProblem = problem;
+        Result<storefile::Entries> decoded = storefile::decode(main.bytes);
+        if (decoded)
+            values_ = std::move(*decoded);
+        else
+            mainProblem = decoded.error().describe();
         if (mainProblem.empty()) return;
     }
 
@@ -263,7 +267,11 @@ void SettingsStore::load() {
     const bool backupMissing = backup.found == Found::Missing;
     std::string backupProblem = backup.reason;
     if (backup.found == Found::Read) {
-        if (const char* problem = storefile::decode(backup.bytes, values_)) backupProblem = problem;
+        Result<storefile::Entries> decoded = storefile::decode(backup.bytes);
+        if (decoded)
+            values_ = std::move(*decoded);
+        else
+            backupProblem = decoded.error().describe();
     }
 
     std::string mainAside;

@@ -73,19 +73,20 @@ bool encode(const Entries& entries, std::string& out) {
     return true;
 }
 
-const char* decode(std::string_view bytes, Entries& out) {
-    out.clear();
-    if (bytes.empty()) return "empty file";
-    if (std::memcmp(bytes.data(), kMagic, std::min(bytes.size(), sizeof kMagic)) != 0) return "bad magic";
-    if (bytes.size() < kHeaderSize) return "truncated header";
+Result<Entries> decode(std::string_view bytes) {
+    using R = Result<Entries>;
+    if (bytes.empty()) return R::failure({}, "empty file");
+    if (std::memcmp(bytes.data(), kMagic, std::min(bytes.size(), sizeof kMagic)) != 0)
+        return R::failure("header", "bad magic");
+    if (bytes.size() < kHeaderSize) return R::failure("header", "truncated header");
     const char* base = bytes.data();
-    if (getU32(base + 8) != kVersion) return "unknown format version";
+    if (getU32(base + 8) != kVersion) return R::failure("header", "unknown format version");
     const std::uint32_t count = getU32(base + 12);
     const std::uint32_t payload = getU32(base + 16);
-    if (bytes.size() - kHeaderSize != payload) return "length mismatch";
+    if (bytes.size() - kHeaderSize != payload) return R::failure("header", "length mismatch");
     std::uint32_t crc = crc32(base + 8, 12);
     crc = crc32(base + kHeaderSize, payload, crc);
-    if (crc != getU32(base + 20)) return "checksum mismatch";
+    if (crc != getU32(base + 20)) return R::failure("header", "checksum mismatch");
 
     // The checksum matched, but the entries are still read defensively: a wrong writer must not
     // make the reader run off the end.
@@ -99,25 +100,22 @@ const char* decode(std::string_view bytes, Entries& out) {
         rest.remove_prefix(length);
         return true;
     };
+    auto at = [&](std::uint32_t i, std::size_t offset) {
+        return "entry " + std::to_string(i + 1) + " at offset " + std::to_string(offset);
+    };
+    Entries out;
     std::string_view previous;
     for (std::uint32_t i = 0; i < count; ++i) {
+        const std::size_t offset = bytes.size() - rest.size();
         std::string_view key, value;
-        if (!take(key) || !take(value)) {
-            out.clear();
-            return "entry runs past the end";
-        }
-        if (i > 0 && !(previous < key)) {
-            out.clear();
-            return "keys out of order";
-        }
+        if (!take(key) || !take(value)) return R::failure(at(i, offset), "entry runs past the end");
+        if (i > 0 && !(previous < key)) return R::failure(at(i, offset), "keys out of order");
         out.emplace_hint(out.end(), std::string(key), std::string(value));
         previous = key;
     }
-    if (!rest.empty()) {
-        out.clear();
-        return "bytes after the last entry";
-    }
-    return nullptr;
+    if (!rest.empty())
+        return R::failure("offset " + std::to_string(bytes.size() - rest.size()), "bytes after the last entry");
+    return out;
 }
 
 }  // namespace qe::storefile

@@ -19,6 +19,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Result.h"
+
 namespace qe::storefile {
 
 inline constexpr std::size_t kHeaderSize = 24;
@@ -34,8 +36,8 @@ std::uint32_t crc32(const void* data, std::size_t size, std::uint32_t crc = 0);
 // Returns false, leaving `out` alone, when the image would be larger than kMaxFileSize.
 bool encode(const Entries& entries, std::string& out);
 
-// Parses a file image into `out`. Returns null on success, else a short reason ("bad magic",
-// "checksum mismatch", ...), in which case `out` is left empty. Never reads past `bytes`.
-const char* decode(std::string_view bytes, Entries& out);
+// Parses a file image. A failure gives where ("header", "entry 3 at offset 120") and a short
+// reason ("bad magic", "checksum mismatch", ...). Never reads past `bytes`.
+Result<Entries> decode(std::string_view bytes);
 
 }  // namespace qe::storefile
