@@ -16,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "minigames/GameMiniVC.h"
 #include "minigames/GameOverVC.h"
+#include "minigames/MiniGames.h"
 #include "minigames/ninja/Hero.h"
 #include "minigames/ninja/PlayScene.h"
 #include "minigames/stickhero/StickHero.h"
@@ -28,6 +29,7 @@
 #include "shop/ClothesVC_Pet.h"
 #include "shop/FoodVC.h"
 #include "shop/StoreVC.h"
+#include "toolkit/GameStart.h"
 
 namespace {
 
@@ -96,6 +98,8 @@ void SceneCatalogue::registerReaders() {
 
 void SceneCatalogue::registerScenes() {
     for (const CodeSceneEntry& entry : kCodeScenes) toolkit::registerScene(entry.name, entry.make);
+    // The daily missions start their game as the menu does, without the menu's report.
+    toolkit::setGameStarter([](int game) { return minigames::startGame(game, minigames::Opener::DailyMissions); });
 }
 
 qe::Node* SceneCatalogue::createNode(std::string_view file) { return toolkit::createNode(file); }

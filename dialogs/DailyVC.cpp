@@ -13,12 +13,12 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "minigames/MiniGames.h"
 #include "state/DataManager.h"
 #include "state/GameKeys.h"
 #include "state/KyLib.h"
 #include "state/KySoundManager.h"
 #include "state/PayManager.h"
+#include "toolkit/GameStart.h"
 #include "toolkit/NodeLookup.h"
 #include "toolkit/RoomInterface.h"
 #include "toolkit/Screens.h"
@@ -127,13 +127,9 @@ void DailyVC::onDaily(qe::Ref*) {
 
 void DailyVC::goGame(int game) {
     if (gameStarted_) return;
-    const minigames::GameInfo* info = minigames::gameInfo(game);
-    if (!info || !minigames::isBuilt(*info)) {
-        minigames::startGame(game, minigames::Opener::DailyMissions);  // the one log line
-        return;
-    }
-    gameStarted_ = true;
-    if (!minigames::startGame(game, minigames::Opener::DailyMissions)) gameStarted_ = false;
+    // A game that does not start (not built yet, or no such game) has logged its one line and
+    // leaves the shortcut usable.
+    gameStarted_ = toolkit::startGame(game);
 }
 
 void DailyVC::onClaim(qe::Ref*) {

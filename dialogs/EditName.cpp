@@ -11,6 +11,7 @@
 #include "state/DataManager.h"
 #include "state/GameKeys.h"
 #include "toolkit/NodeLookup.h"
+#include "toolkit/RoomInterface.h"
 #include "toolkit/Screens.h"
 
 namespace {
@@ -74,6 +75,9 @@ void EditName::onOk(qe::Ref*) {
     playButtonSound();
     DataManager::getInstance()->setStringWithKey(keys::kNamePet, field->getString());
     if (auto* profile = dynamic_cast<InforVC*>(getParent())) profile->setNameString();
+    // The room below shows the new name on its name plate at once; it is not reloaded, which would
+    // release the profile still open on it.
+    if (toolkit::RoomInterface* room = toolkit::roomBelow(this)) room->refreshPetName();
     leave();
 }
 

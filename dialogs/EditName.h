@@ -3,8 +3,8 @@
 // The renaming dialog ("EditName.csb"), opened by the profile dialog above itself (z-order 1000)
 // with the atlas "AddNameVC.plist" loaded; the atlas is removed again when it leaves. The name is
 // typed into an invisible text field and shown, with a blinking cursor, by "nameLabel"; the
-// renaming rule of NameFilters decides what stays. "onOk" stores the name and tells the profile;
-// "onClose" leaves the stored name as it is.
+// renaming rule of NameFilters decides what stays. "onOk" stores the name and tells the profile
+// and the room below it (its name plate); "onClose" leaves the stored name as it is.
 
 #include <string_view>
 

@@ -11,7 +11,7 @@
 #include "engine/scene/Transitions.h"
 #include "host/GAHelper.h"
 #include "state/KyLib.h"
-#include "state/KySoundManager.h"
+#include "toolkit/ButtonSound.h"
 #include "toolkit/Screens.h"
 
 namespace minigames {
@@ -154,7 +154,7 @@ bool startGame(int index, Opener opener) {
     frames.addSpriteFramesWithFile(kGameOverAtlas);
     if (opener == Opener::Menu && !game->report[0].empty())
         GAHelper::report(game->report[0], game->report[1], game->report[2]);
-    KySoundManager::getInstance()->playEffect("fx_button.mp3");
+    toolkit::playButtonSound();
     for (std::string_view atlas : game->atlases) frames.addSpriteFramesWithFile(atlas);
     qe::Scene* scene = buildScene(*game);
     if (!scene) {

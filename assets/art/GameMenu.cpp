@@ -24,7 +24,7 @@ void drawNewBest(cairo_t* cr, double w, double h) {
     cairo_line_to(cr, 22, h / 2 + 4);
     cairo_close_path(cr);
     fillStroke(cr, kRed, kOutline, kThin);
-    centredText(cr, "NEW BEST!", w / 2, h / 2 + 4, h * 0.34, kWhite);
+    centredText(cr, "NEW BEST!", w / 2, h / 2 + 4, h * 0.27, kWhite);
     for (double sx : {w * 0.12, w * 0.88}) {
         cairo_save(cr);
         cairo_translate(cr, sx, 12);

@@ -82,8 +82,15 @@ void drawBamboo(cairo_t* cr, double w, double h) {
             }
         }
     }
-    cairo_rectangle(cr, 0, h * 0.55, w, h * 0.45);  // mist at the foot
-    fillVertical(cr, h * 0.55, h, hex(0xEAF7EA), hex(0xBFE0C6));
+    // Mist rising from the foot, clear at the top.
+    cairo_pattern_t* mist = cairo_pattern_create_linear(0, h * 0.4, 0, h);
+    cairo_pattern_add_color_stop_rgba(mist, 0, 0.92, 0.97, 0.92, 0.0);
+    cairo_pattern_add_color_stop_rgba(mist, 0.5, 0.92, 0.97, 0.92, 0.85);
+    cairo_pattern_add_color_stop_rgba(mist, 1, 0.75, 0.88, 0.78, 1.0);
+    cairo_rectangle(cr, 0, h * 0.4, w, h * 0.6);
+    cairo_set_source(cr, mist);
+    cairo_fill(cr);
+    cairo_pattern_destroy(mist);
 }
 
 // --- the world's pieces --------------------------------------------------------------------------

@@ -199,6 +199,30 @@ TEST_F(NinjaRules, ColumnContactsLandOrCrashByHowTheNinjaMetThem) {
     }
 }
 
+// The step that takes the ninja into the water ends the game and hands the score over; a column
+// it meets in that same step no longer counts, even one it was seen above.
+TEST_F(NinjaRules, NoColumnCountsInTheStepThatEndsTheGame) {
+    ASSERT_NE(start(5), nullptr);
+    press();
+    letGo();
+    Hero* hero = game_->getHero();
+    for (Pillow* p : game_->getPillows()) p->setPositionX(5000);
+    while (game_->getVy() > -600) frame();
+    // Just above the water, falling, inside a low column that saw the ninja above its top.
+    Pillow* column = game_->getPillows()[1];
+    column->stopAllActions();
+    const qe::Vec2 right = game_->getTrack()->convertToNodeSpace({hero->getPositionX() + 20, 0});
+    column->setPosition(right.x, 0);
+    column->setContentSize({Pillow::kWidth, 3});
+    column->setCollisionDirection(1);
+    hero->setPositionY(2);
+    frame();
+    EXPECT_TRUE(game_->isOver());
+    EXPECT_EQ(game_->getScore(), 0);
+    EXPECT_EQ(KyLib::score_GameMini, 0);
+    EXPECT_EQ(hero->getState(), Hero::kFlying);
+}
+
 // --- the next column ----------------------------------------------------------------------------
 
 TEST_F(NinjaRules, TheNextColumnIsAGapOf55To550AwayWithItsTopUnderItsBound) {

@@ -105,6 +105,29 @@ TEST_P(EachRoom, LabelsBarsAndIconsShowTheFourNeeds) {
     }
 }
 
+// Red strictly below 20: exactly 20 is white. Each icon is tried on both sides of the boundary.
+TEST_P(EachRoom, AnIconTurnsRedBelowTwentyAndStaysWhiteAtTwenty) {
+    const Need needs[] = {Need::Buon, Need::No, Need::Vesinh, Need::Sleep};
+    const std::vector<std::vector<double>> rounds = {{20.0, 19.99, 20.0, 19.99}, {19.99, 20.0, 19.99, 20.0}};
+    RoomBase* room = nullptr;
+    for (const std::vector<double>& values : rounds) {
+        for (int i = 0; i < 4; ++i) setNeed(needs[i], values[i]);
+        if (!room) {
+            room = openRoom(GetParam());
+            ASSERT_NE(room, nullptr);
+        } else {
+            pet().getPerAll();
+            room->setValueToLabelPerCent();
+        }
+        run(0.6f);  // the tint takes half a second
+        for (int i = 1; i <= 4; ++i) {
+            const bool red = values[i - 1] < 20.0;
+            EXPECT_EQ(room->hud().icon(i)->getColor(), red ? qe::Color3B(255, 0, 0) : qe::Color3B(255, 255, 255))
+                << "icon " << i << " at " << values[i - 1];
+        }
+    }
+}
+
 TEST_P(EachRoom, BarsMoveToANewValueInATenthOfASecondExceptInTheBathroom) {
     RoomBase* room = openRoom(GetParam());
     ASSERT_NE(room, nullptr);
@@ -137,21 +160,29 @@ TEST_P(EachRoom, BarsSitOnTheRoomButtonsAndTheRingOnTheBadge) {
     EXPECT_EQ(room->hud().ring()->getSprite()->getPictureName(), "Pet2_Button_Level_2.png");
 }
 
-TEST_P(EachRoom, IconsBarsAndButtonsAreDrawnInThatOrder) {
+// The drawing order of a room, as the game fixes it: pet animations 2, furniture in front of the
+// pet 3 and 4, need icons 19, bars and ring 20, buttons and labels 21 (dialogs 42 and alerts
+// 1000000: RoomNavigationTest).
+TEST_P(EachRoom, EveryLayerIsDrawnAtItsOrder) {
     RoomBase* room = openRoom(GetParam());
     ASSERT_NE(room, nullptr);
     for (int i = 1; i <= 4; ++i) {
-        EXPECT_EQ(room->hud().icon(i)->getLocalZOrder(), RoomHud::kZIcons);
-        EXPECT_EQ(room->hud().bar(i)->getLocalZOrder(), RoomHud::kZBars);
-        EXPECT_EQ(room->hud().label(i)->getLocalZOrder(), RoomHud::kZHud);
-        EXPECT_EQ(find(room, "bt_room" + std::to_string(i))->getLocalZOrder(), RoomHud::kZHud);
+        EXPECT_EQ(room->hud().icon(i)->getLocalZOrder(), 19) << i;
+        EXPECT_EQ(room->hud().bar(i)->getLocalZOrder(), 20) << i;
+        EXPECT_EQ(room->hud().label(i)->getLocalZOrder(), 21) << i;
+        EXPECT_EQ(find(room, "bt_room" + std::to_string(i))->getLocalZOrder(), 21) << i;
     }
-    EXPECT_EQ(room->hud().ring()->getLocalZOrder(), RoomHud::kZBars);
-    EXPECT_EQ(find(room, "splevel_BG")->getLocalZOrder(), RoomHud::kZHud);
-    EXPECT_EQ(find(room, "bt_store")->getLocalZOrder(), RoomHud::kZHud);
-    EXPECT_EQ(room->shownAnimations().back()->getLocalZOrder(), RoomBase::kZPet);
-    EXPECT_LT(RoomHud::kZIcons, RoomHud::kZBars);
-    EXPECT_LT(RoomHud::kZBars, RoomHud::kZHud);
+    EXPECT_EQ(room->hud().ring()->getLocalZOrder(), 20);
+    EXPECT_EQ(find(room, "splevel_BG")->getLocalZOrder(), 21);
+    EXPECT_EQ(find(room, "bt_store")->getLocalZOrder(), 21);
+    EXPECT_EQ(room->shownAnimations().back()->getLocalZOrder(), 2);
+    // Whatever the room draws between the pet and the icons is furniture in front of the pet.
+    for (const qe::Node* child : room->getChildren()) {
+        const int z = child->getLocalZOrder();
+        if (z > 2 && z < 19) {
+            EXPECT_TRUE(z == 3 || z == 4) << child->getName() << " at " << z;
+        }
+    }
 }
 
 TEST_P(EachRoom, TheBackgroundIsStretchedToTheScreenWidth) {

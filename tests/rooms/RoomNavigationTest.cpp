@@ -4,15 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "RoomsFixture.h"
+#include "dialogs/Alert.h"
 #include "dialogs/InforVC.h"
+#include "engine/anim/GAFObject.h"
 #include "engine/core/Log.h"
+#include "engine/event/ImeDispatcher.h"
 #include "engine/scene/Transitions.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ProgressTimer.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextField.h"
 #include "host/HostCallbacks.h"
 
 namespace {
@@ -178,6 +184,32 @@ TEST_F(RoomsTest, TheNamePlateShowsThePetsName) {
     EXPECT_EQ(find<qe::ui::Text>(room, "lbName")->getString(), "Bacon");
 }
 
+TEST_F(RoomsTest, RenamingInTheProfileChangesTheNamePlateAtOnceWithoutReloadingTheRoom) {
+    data().setStringWithKey(keys::kNamePet, "Bacon");
+    RoomBase* room = openRoom(2);
+    ASSERT_NE(room, nullptr);
+    room->navigation().goInfor(nullptr);
+    run(0.5f);
+    tapNode(find(room, "btEdit"));
+    run(0.5f);
+    auto* field = find<qe::ui::TextField>(room, "nameTextField");
+    ASSERT_NE(field, nullptr);
+    tapNode(field);
+    for (const char* c : {"H", "a", "m"}) {
+        qe::ImeDispatcher::shared().insertText(c);
+        frame();
+    }
+    auto* plate = find<qe::ui::Text>(room, "lbName");
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->getString(), "Bacon");
+    tapNode(find(room, "btNameOk"));
+    EXPECT_EQ(plate->getString(), "Ham") << "the room below shows the new name at once";
+    run(1.0f);
+    EXPECT_EQ(runningRoom(), room) << "the room is not reloaded";
+    EXPECT_EQ(room->didLoadCount(), 1);
+    EXPECT_TRUE(room->navigation().isDialogOpen()) << "the profile stays open over it";
+}
+
 // --- sound -----------------------------------------------------------------------------------------
 
 TEST_F(RoomsTest, TheSoundButtonMutesAndUnmutes) {
@@ -215,6 +247,21 @@ TEST_F(RoomsTest, AMutedRoomShowsTheMutedPictureAndDoesNotListen) {
 
 // --- dialogs ---------------------------------------------------------------------------------------
 
+TEST_F(RoomsTest, AnAlertShownOverAnOpenDialogIsDrawnAboveIt) {
+    RoomBase* room = openRoom(1);
+    ASSERT_NE(room, nullptr);
+    room->navigation().goInfor(nullptr);
+    frame();
+    auto* alert = dynamic_cast<Alert*>(SceneCatalogue::createNode("Alert.csb"));
+    ASSERT_NE(alert, nullptr);
+    alert->setContent("No videos available at the moment.\nPlease try again later!", "", "Close");
+    alert->show();
+    frame();
+    EXPECT_EQ(find(room, "InforVC")->getLocalZOrder(), 42);
+    EXPECT_EQ(alert->getParent(), room);
+    EXPECT_EQ(alert->getLocalZOrder(), 1000000);
+}
+
 TEST_F(RoomsTest, TheLevelBadgeOpensTheProfileAndItsCloseLetsTheRoomListenAgain) {
     setNeed(PetPerCent::Need::No, 5.0);  // hungry: its sound would come 8 s after a change
     RoomBase* room = openRoom(1);
@@ -226,7 +273,7 @@ TEST_F(RoomsTest, TheLevelBadgeOpensTheProfileAndItsCloseLetsTheRoomListenAgain)
     auto* profile = find<InforVC>(room, "InforVC");
     ASSERT_NE(profile, nullptr);
     EXPECT_EQ(profile->getParent(), room);
-    EXPECT_EQ(profile->getLocalZOrder(), RoomNavigation::kZDialog);
+    EXPECT_EQ(profile->getLocalZOrder(), 42);
     EXPECT_TRUE(room->isDialogOpen());
     EXPECT_EQ(listening(), std::vector<std::string>{"stop"});
     EXPECT_TRUE(contains(playedEffects(), "fx_button.mp3"));
@@ -322,3 +369,115 @@ TEST_F(RoomsTest, TheRecordButtonBlinksWhileTheHostRecords) {
 }
 
 }  // namespace
+
+// --- the click of a button that leaves the room ---------------------------------------------------
+
+namespace {
+
+struct LeavingClick {
+    const char* button;
+    const char* reached;  // the class of the scene in front afterwards
+};
+
+// The play ids of "fx_button.mp3" and the ids stopped, in the records since the last take.
+struct Clicks {
+    std::vector<int> played, stopped;
+};
+Clicks takeClicks() {
+    Clicks c;
+    if (qe::RecordingAudioBackend* rec = qe::AudioEngine::getInstance().recorder())
+        for (const qe::AudioRecord& r : rec->take()) {
+            if (r.kind == qe::AudioRecord::Kind::PlayEffect && r.file.ends_with("fx_button.mp3"))
+                c.played.push_back(r.id);
+            if (r.kind == qe::AudioRecord::Kind::StopEffect) c.stopped.push_back(r.id);
+        }
+    return c;
+}
+
+}  // namespace
+
+class ClickThatLeaves : public RoomsTest, public ::testing::WithParamInterface<LeavingClick> {};
+
+TEST_P(ClickThatLeaves, IsHeardWhileTheRoomsOwnSoundsStillStop) {
+    RoomBase* room = openRoom(1);
+    ASSERT_NE(room, nullptr);
+    const int slap = KySoundManager::getInstance()->playEffect("eff_touch_tat.mp3");
+    ASSERT_NE(slap, 0);
+    takeClicks();
+
+    tapNode(find(room, GetParam().button));
+    settle();
+    ASSERT_NE(director().getRunningScene(), nullptr);
+    EXPECT_STREQ(director().getRunningScene()->className(), GetParam().reached);
+
+    const Clicks c = takeClicks();
+    ASSERT_EQ(c.played.size(), 1u);
+    const auto stopped = [&c](int id) { return std::find(c.stopped.begin(), c.stopped.end(), id) != c.stopped.end(); };
+    EXPECT_FALSE(stopped(c.played[0])) << "the click is not cut by the room's exit";
+    EXPECT_TRUE(stopped(slap)) << "the room's own sounds stop when it is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, ClickThatLeaves,
+                         ::testing::Values(LeavingClick{"bt_room2", "Room2"}, LeavingClick{"bt_store", "StoreVC"}),
+                         [](const auto& param) { return std::string(param.param.button); });
+
+// --- a wider screen ---------------------------------------------------------------------------------
+
+// What a room computes from the screen's width in code.
+struct WidthLayout {
+    qe::Size content;
+    float backgroundScaleX;
+    float touchSpriteX;
+    qe::Rect leftSlap, rightLeg;
+    float petX;  // the first part of the pet on screen, in the room
+    bool operator==(const WidthLayout&) const = default;
+};
+WidthLayout widthLayout(RoomBase& room) {
+    const PetAnimation* pet = room.shownAnimations().back();
+    return {room.getContentSize(),
+            toolkit::findDescendant(&room, "BG")->getScaleX(),
+            room.touch().touchSprite()->getPositionX(),
+            room.touch().touchZones().leftSlap,
+            room.touch().touchZones().rightLeg,
+            pet->getPositionX() + pet->parts().front()->getPositionX()};
+}
+
+TEST_F(RoomsTest, AWiderScreenReRunsTheRoomsWidthStepsAndChangesNothingElse) {
+    RoomBase* room = openRoom(1);
+    ASSERT_NE(room, nullptr);
+    room->navigation().goInfor(nullptr);
+    run(1.0f);
+    auto* profile = find<InforVC>(room, "InforVC");
+    ASSERT_NE(profile, nullptr);
+    const WidthLayout narrow = widthLayout(*room);
+    const bool labelFadePending = room->isScheduled("anLabelPer");
+    const bool moodTickPending = room->isScheduled("setStatusOfPet");
+    listening();
+    playedEffects();
+    host_->clear();
+
+    director().setFrameSize({1080, 1136});  // the fixed height: 1080 x 1136 design points
+    frame();
+
+    EXPECT_EQ(runningRoom(), room) << "not reloaded";
+    EXPECT_EQ(room->didLoadCount(), 1);
+    const WidthLayout wide = widthLayout(*room);
+    EXPECT_EQ(wide.content, qe::Size(1080, 1136));
+    EXPECT_FLOAT_EQ(wide.touchSpriteX, 540.0f);
+    EXPECT_FLOAT_EQ(wide.leftSlap.origin.x, narrow.leftSlap.origin.x + 220.0f);
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(room->hud().bar(i)->getPosition(), find(room, "bt_room" + std::to_string(i))->getPosition()) << i;
+    EXPECT_EQ(room->hud().ring()->getPosition(), find(room, "splevel_BG")->getPosition());
+    EXPECT_EQ(profile->getContentSize(), qe::Size(1080, 1136)) << "the dialog still covers the screen";
+    // Layout steps only: no sound, no call into the host, the timers as they were.
+    EXPECT_TRUE(playedEffects().empty());
+    EXPECT_TRUE(host_->takeCalls().empty());
+    EXPECT_EQ(room->isScheduled("anLabelPer"), labelFadePending);
+    EXPECT_EQ(room->isScheduled("setStatusOfPet"), moodTickPending);
+
+    // What the room computes from the width is what a living room entered at that width computes.
+    qe::RefPtr<RoomBase> keep(room);
+    RoomBase* fresh = openRoom(1);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(widthLayout(*fresh), wide);
+}

@@ -31,9 +31,12 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Widget.h"
 #include "state/DataManager.h"
+#include "state/KyLib.h"
 #include "tools/sim/GameHooks.h"
 #include "tools/sim/Script.h"
 #include "tools/sim/Simulator.h"
+#include "tools/soak/Economy.h"
+#include "tools/soak/GameContract.h"
 #include "tools/soak/Invariants.h"
 
 namespace quillo::soak {
@@ -125,6 +128,8 @@ std::string localTimeText(std::time_t t) {
 SoakResult runSoak(const SoakOptions& options) {
     SoakResult result;
     Monkey monkey(options.seed, options.weights);
+    // The end-of-game contract, checked whenever a mini-game's result appears.
+    GameContractCheck contract;
     Journal journal(options.journal);
 
     // The game's log lines are counted; the last few go into a failure report.
@@ -201,6 +206,7 @@ SoakResult runSoak(const SoakOptions& options) {
         auto simulator = std::make_unique<sim::Simulator>(std::move(simOptions));
 
         bool killed = false;
+        contract.reset();
         std::string line = "launch";
         while (true) {
             current.lines.push_back(line);
@@ -245,11 +251,19 @@ SoakResult runSoak(const SoakOptions& options) {
             }
             result.storeChecks += facts.values;
             result.unknownKeys = facts.unknownKeys;
+            if (auto problem = checkEconomy(lastEntries, entries, KyLib::coin_GameMini)) {
+                fail(*problem);
+                break;
+            }
             if (auto problem = checkNothingUnflushed(data, entries)) {
                 fail(*problem);
                 break;
             }
             if (auto problem = checkEngine()) {
+                fail(*problem);
+                break;
+            }
+            if (auto problem = contract.afterStep()) {
                 fail(*problem);
                 break;
             }

@@ -1,4 +1,0 @@
-// Keeps the game library non-empty while its subsystems are being written.
-namespace quillo {
-int gameLibraryAnchor() { return 0; }
-}  // namespace quillo
