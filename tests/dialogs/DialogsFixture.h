@@ -64,6 +64,7 @@ protected:
         gametest::useBuiltAssets();
         gametest::resetDirectorToDesignScreen(kFrame);
         SceneCatalogue::registerReaders();
+        SceneCatalogue::registerScenes();
     }
 
     void TearDown() override {
