@@ -71,7 +71,8 @@ void LevelVC::lookUpNodes() {
     lbLevel_ = toolkit::lookUp<qe::ui::Text>(bg_, "lb_Level", file);
     lbBonus_ = toolkit::lookUp<qe::ui::Text>(bg_, "lb_Bonus", file);
     for (int i = 0; i < 2; ++i) {
-        lbCells_[static_cast<std::size_t>(i)] = toolkit::lookUp<qe::ui::Text>(bg_, keys::numbered("lb_Cell", i + 1), file);
+        lbCells_[static_cast<std::size_t>(i)] =
+            toolkit::lookUp<qe::ui::Text>(bg_, keys::numbered("lb_Cell", i + 1), file);
         imgCells_[static_cast<std::size_t>(i)] =
             toolkit::lookUp<qe::ui::ImageView>(bg_, keys::numbered("img_Cell", i + 1), file);
     }

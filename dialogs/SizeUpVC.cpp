@@ -73,27 +73,29 @@ void SizeUpVC::initData() {
 
 void SizeUpVC::startRing() {
     if (rays_)
-        rays_->runAction(qe::Sequence::create(qe::DelayTime::create(kRingWait), qe::CallFunc::create([this] {
-            if (!ring_) return;
-            ring_->setScale(0);
-            ring_->setOpacity(0);
-            ring_->setVisible(true);
-            ring_->setLocalZOrder(200);
-            ring_->runAction(qe::Spawn::create(
-                qe::ScaleTo::create(kRingSeconds, kRingScale),
-                qe::Sequence::create(qe::FadeIn::create(0.5f), qe::DelayTime::create(0.3f), qe::FadeOut::create(0.2f))));
-            scheduleOnce(
-                [this](float) {
-                    qe::ParticleSystemQuad* sparkle = qe::ParticleSystemQuad::create("sizeupeff.plist");
-                    if (!sparkle) return;
-                    const qe::Size visible = qe::Director::getInstance().getVisibleSize();
-                    sparkle->setPosition({visible.width / 2, visible.height / 2});
-                    addChild(sparkle, 1000);
-                    sparkle->runAction(
-                        qe::Sequence::create(qe::DelayTime::create(kSparkleSeconds), qe::RemoveSelf::create()));
-                },
-                kSparkleAfter, "SizeUpVC.sparkle");
-        })));
+        rays_->runAction(qe::Sequence::create(
+            qe::DelayTime::create(kRingWait), qe::CallFunc::create([this] {
+                if (!ring_) return;
+                ring_->setScale(0);
+                ring_->setOpacity(0);
+                ring_->setVisible(true);
+                ring_->setLocalZOrder(200);
+                ring_->runAction(
+                    qe::Spawn::create(qe::ScaleTo::create(kRingSeconds, kRingScale),
+                                      qe::Sequence::create(qe::FadeIn::create(0.5f), qe::DelayTime::create(0.3f),
+                                                           qe::FadeOut::create(0.2f))));
+                scheduleOnce(
+                    [this](float) {
+                        qe::ParticleSystemQuad* sparkle = qe::ParticleSystemQuad::create("sizeupeff.plist");
+                        if (!sparkle) return;
+                        const qe::Size visible = qe::Director::getInstance().getVisibleSize();
+                        sparkle->setPosition({visible.width / 2, visible.height / 2});
+                        addChild(sparkle, 1000);
+                        sparkle->runAction(
+                            qe::Sequence::create(qe::DelayTime::create(kSparkleSeconds), qe::RemoveSelf::create()));
+                    },
+                    kSparkleAfter, "SizeUpVC.sparkle");
+            })));
 }
 
 void SizeUpVC::onFinish(qe::GAFObject* animation) {

@@ -33,7 +33,9 @@ float percentOf(float growth, int milestone) {
 
 }  // namespace
 
-bool isSizeLevel(int level) { return std::find(std::begin(kSizeLevels), std::end(kSizeLevels), level) != std::end(kSizeLevels); }
+bool isSizeLevel(int level) {
+    return std::find(std::begin(kSizeLevels), std::end(kSizeLevels), level) != std::end(kSizeLevels);
+}
 
 std::string_view levelDialogFor(int level) { return isSizeLevel(level) ? "SizeUpVC.csb" : "LevelVC.csb"; }
 
@@ -82,35 +84,35 @@ Outcome eat(int kind) {
     out.sleepBefore = pet.getPerSleep();
 
     switch (out.item) {
-    case Item::Food: {
-        // What goes past a full stomach does not make the pet grow.
-        const float gain =
-            out.fullnessBefore + static_cast<float>(value) >= 100.0f ? 100.0f - out.fullnessBefore : static_cast<float>(value);
-        const int level = data().getIntergerWithKey(keys::kLevelPet);
-        out.growth = grow(level, data().getFloatWithKey(keys::KPerTangtruong), gain,
-                          data().getFloatWithKey(keys::kSpeed), GameKeys::kMaxLevel);
-        data().setFLoatWithKey(keys::KPerTangtruong, out.growth.growth);
-        if (out.growth.levelledUp) {
-            const int unpaid = data().getIntergerWithKey(keys::kLevelBonusDue);
-            if (unpaid > 0) {
-                qe::logWarning("kitchen: the bonus of level %d was still due at level %d; it is paid now", unpaid,
-                               out.growth.level);
-                PayManager::getInstance()->congXu(levels::bonus(unpaid));
+        case Item::Food: {
+            // What goes past a full stomach does not make the pet grow.
+            const float gain = out.fullnessBefore + static_cast<float>(value) >= 100.0f ? 100.0f - out.fullnessBefore
+                                                                                        : static_cast<float>(value);
+            const int level = data().getIntergerWithKey(keys::kLevelPet);
+            out.growth = grow(level, data().getFloatWithKey(keys::KPerTangtruong), gain,
+                              data().getFloatWithKey(keys::kSpeed), GameKeys::kMaxLevel);
+            data().setFLoatWithKey(keys::KPerTangtruong, out.growth.growth);
+            if (out.growth.levelledUp) {
+                const int unpaid = data().getIntergerWithKey(keys::kLevelBonusDue);
+                if (unpaid > 0) {
+                    qe::logWarning("kitchen: the bonus of level %d was still due at level %d; it is paid now", unpaid,
+                                   out.growth.level);
+                    PayManager::getInstance()->congXu(levels::bonus(unpaid));
+                }
+                data().setIntergerWithKey(keys::kLevelPet, out.growth.level);
+                data().setIntergerWithKey(keys::kLevelBonusDue, out.growth.level);
             }
-            data().setIntergerWithKey(keys::kLevelPet, out.growth.level);
-            data().setIntergerWithKey(keys::kLevelBonusDue, out.growth.level);
+            pet.setPerNo(static_cast<float>(value));
+            break;
         }
-        pet.setPerNo(static_cast<float>(value));
-        break;
-    }
-    case Item::FullnessPill:
-        pet.setPerNo(-100.0f);
-        break;
-    case Item::SleepPill:
-        // Down to 0 and back up to full: the pill leaves the pet wide awake.
-        pet.setPerSleep(-100.0f);
-        pet.setPerSleep(100.0f);
-        break;
+        case Item::FullnessPill:
+            pet.setPerNo(-100.0f);
+            break;
+        case Item::SleepPill:
+            // Down to 0 and back up to full: the pill leaves the pet wide awake.
+            pet.setPerSleep(-100.0f);
+            pet.setPerSleep(100.0f);
+            break;
     }
     data().setIntergerWithKey(countKey, std::max(0, out.countBefore - 1));
     meal.commit();

@@ -40,8 +40,8 @@ bool FoodBtMNG::build(int kind, int count) {
     }
 
     const qe::Size button = getContentSize();
-    countLabel_ = qe::Label::createWithTTF("", kCountFont, kCountFontSize, {button.width * 0.5f, 0},
-                                           qe::TextHAlignment::Center);
+    countLabel_ =
+        qe::Label::createWithTTF("", kCountFont, kCountFontSize, {button.width * 0.5f, 0}, qe::TextHAlignment::Center);
     countLabel_->setTextColor({0, 0, 0, 255});
     countLabel_->setPosition({button.width * 0.52f, button.height * 0.2f});
     addChild(countLabel_, 3);

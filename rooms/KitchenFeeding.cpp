@@ -267,10 +267,10 @@ void KitchenFeeding::fly(FoodBtMNG* plate) {
     flying->setAnchorPoint({0.5f, 0});
     flying->setPosition({plate->getPositionX() + 0.02f * ps.width, plate->getPositionY() - 0.36f * ps.height});
     room_.addChild(flying, kZFlying);
-    flying->runAction(qe::Sequence::create(
-        qe::Spawn::create(qe::MoveTo::create(kFlySeconds, {0.5f * s.width, 0.25f * s.height}),
-                          qe::ScaleTo::create(kFlySeconds, 0.4f)),
-        qe::RemoveSelf::create()));
+    flying->runAction(
+        qe::Sequence::create(qe::Spawn::create(qe::MoveTo::create(kFlySeconds, {0.5f * s.width, 0.25f * s.height}),
+                                               qe::ScaleTo::create(kFlySeconds, 0.4f)),
+                             qe::RemoveSelf::create()));
 }
 
 void KitchenFeeding::updatePlatesAfterMeal(FoodBtMNG* eaten, std::size_t entry, int countBefore) {
@@ -318,38 +318,38 @@ void KitchenFeeding::foodUpdatePercent(const feeding::Outcome& meal, int value) 
     RoomHud& hud = room_.hud();
     (void)value;
     switch (meal.item) {
-    case feeding::Item::Food: {
-        setPerTT(meal.growth);
-        fullnessTarget_ = pet().getPerNo();
-        room_.schedule([this](float dt) { labelPerRunAction(dt); }, kLabelStep, kLabelStepKey);
-        if (qe::ui::Text* label = hud.label(2)) {
-            label->stopAllActions();
-            label->setOpacity(255);
-            label->setVisible(true);
+        case feeding::Item::Food: {
+            setPerTT(meal.growth);
+            fullnessTarget_ = pet().getPerNo();
+            room_.schedule([this](float dt) { labelPerRunAction(dt); }, kLabelStep, kLabelStepKey);
+            if (qe::ui::Text* label = hud.label(2)) {
+                label->stopAllActions();
+                label->setOpacity(255);
+                label->setVisible(true);
+            }
+            hud.scheduleLabelFade();
+            break;
         }
-        hud.scheduleLabelFade();
-        break;
-    }
-    case feeding::Item::FullnessPill: {
-        onChongNo();
-        const float d = meal.fullnessBefore * 0.03f;
-        pet().getPerNo();
-        if (qe::ProgressTimer* bar = hud.bar(2)) bar->runAction(qe::ProgressTo::create(d, 0));
-        if (qe::ui::Text* label = hud.label(2)) {
-            label->setVisible(false);
-            label->setString("0%");
+        case feeding::Item::FullnessPill: {
+            onChongNo();
+            const float d = meal.fullnessBefore * 0.03f;
+            pet().getPerNo();
+            if (qe::ProgressTimer* bar = hud.bar(2)) bar->runAction(qe::ProgressTo::create(d, 0));
+            if (qe::ui::Text* label = hud.label(2)) {
+                label->setVisible(false);
+                label->setString("0%");
+            }
+            if (qe::ui::ImageView* icon = hud.icon(2))
+                icon->runAction(qe::Sequence::create(qe::DelayTime::create(0.7f * d), qe::TintTo::create(0.5f, kRed)));
+            break;
         }
-        if (qe::ui::ImageView* icon = hud.icon(2))
-            icon->runAction(qe::Sequence::create(qe::DelayTime::create(0.7f * d), qe::TintTo::create(0.5f, kRed)));
-        break;
-    }
-    case feeding::Item::SleepPill: {
-        onChongNgu();
-        pet().getPerSleep();
-        if (qe::ProgressTimer* bar = hud.bar(4))
-            bar->runAction(qe::ProgressTo::create((100.0f - meal.sleepBefore) * 0.03f, 100));
-        break;
-    }
+        case feeding::Item::SleepPill: {
+            onChongNgu();
+            pet().getPerSleep();
+            if (qe::ProgressTimer* bar = hud.bar(4))
+                bar->runAction(qe::ProgressTo::create((100.0f - meal.sleepBefore) * 0.03f, 100));
+            break;
+        }
     }
 }
 
@@ -389,10 +389,9 @@ void KitchenFeeding::setPerTT(const feeding::GrowthStep& step) {
         return;
     }
     ring->stopAllActions();
-    ring->runAction(qe::Sequence::create(qe::ProgressTo::create(RoomHud::kRingSeconds, step.ringBefore),
-                                         qe::CallFunc::create(levelUp),
-                                         qe::ProgressTo::create(RoomHud::kRingSeconds, step.ringAfter),
-                                         qe::CallFunc::create(finish)));
+    ring->runAction(qe::Sequence::create(
+        qe::ProgressTo::create(RoomHud::kRingSeconds, step.ringBefore), qe::CallFunc::create(levelUp),
+        qe::ProgressTo::create(RoomHud::kRingSeconds, step.ringAfter), qe::CallFunc::create(finish)));
 }
 
 void KitchenFeeding::setLevelUp(int level) {

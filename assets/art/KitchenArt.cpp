@@ -124,19 +124,22 @@ void drawCell(cairo_t* cr, double w, double h) {
 // Garment `code` (category × 10 + number: 1 dresses, 2 shoes, 3 glasses) fitted into the box.
 void drawGarment(cairo_t* cr, double w, double h, int code) {
     const int category = code / 10, n = code % 10;
-    const std::string name = category == 1 ? petart::dressName(n)
+    const std::string name = category == 1   ? petart::dressName(n)
                              : category == 2 ? petart::shoeName(n)
                                              : petart::glassesName(n);
     const petart::PartPicture& part = petart::partPicture(name);
-    const double scale = std::min((w - 8) / part.width, (h - 8) / part.height);
+    // Shoes come as a pair, side by side.
+    const int pieces = category == 2 ? 2 : 1;
+    const double gap = part.width * 0.15;
+    const double wide = part.width * pieces + gap * (pieces - 1);
+    const double scale = std::min((w - 12) / wide, (h - 12) / part.height);
     cairo_save(cr);
-    cairo_translate(cr, w / 2 - (part.width / 2.0 - part.pivotX) * scale, h / 2 - (part.height / 2.0 - part.pivotY) * scale);
+    cairo_translate(cr, w / 2 - wide * scale / 2 + part.pivotX * scale,
+                    h / 2 - (part.height / 2.0 - part.pivotY) * scale);
     cairo_scale(cr, scale, scale);
-    part.draw(cr);
-    if (category == 2) {
-        // A pair: the second shoe beside the first.
-        cairo_translate(cr, part.width * 0.55, part.height * 0.1);
+    for (int i = 0; i < pieces; ++i) {
         part.draw(cr);
+        cairo_translate(cr, part.width + gap, 0);
     }
     cairo_restore(cr);
 }
@@ -199,10 +202,11 @@ std::string sizeUpGaf() {
         f += 40;
     }
     key(frames - 1, 1.0, false);
-    std::string glowKeys = "{\"frame\": 0, \"x\": 0, \"y\": 0, \"scale\": 0.6, \"opacity\": 0, \"tween\": true}, "
-                           "{\"frame\": 30, \"scale\": 1.0, \"opacity\": 255, \"tween\": true}, "
-                           "{\"frame\": 140, \"scale\": 1.3, \"opacity\": 255, \"tween\": true}, "
-                           "{\"frame\": 149, \"opacity\": 0}";
+    std::string glowKeys =
+        "{\"frame\": 0, \"x\": 0, \"y\": 0, \"scale\": 0.6, \"opacity\": 0, \"tween\": true}, "
+        "{\"frame\": 30, \"scale\": 1.0, \"opacity\": 255, \"tween\": true}, "
+        "{\"frame\": 140, \"scale\": 1.3, \"opacity\": 255, \"tween\": true}, "
+        "{\"frame\": 149, \"opacity\": 0}";
     char head[512];
     std::snprintf(head, sizeof head,
                   "{\n  \"format\": \"quillo-gaf\",\n  \"version\": 1,\n  \"fps\": %d,\n  \"frameCount\": %d,\n"
@@ -273,9 +277,10 @@ Samples fizz() {
 double noteHz(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
 
 Samples note(int semitones, double seconds) {
-    return envelope(decay(mix(tone(noteHz(semitones), seconds), gain(tone(noteHz(semitones + 12), seconds, Wave::Triangle), 0.25)),
-                          seconds / 2.5),
-                    0.004, 0.06);
+    return envelope(
+        decay(mix(tone(noteHz(semitones), seconds), gain(tone(noteHz(semitones + 12), seconds, Wave::Triangle), 0.25)),
+              seconds / 2.5),
+        0.004, 0.06);
 }
 
 // A rising fanfare: C E G C'.
@@ -309,7 +314,8 @@ const Registrar kitchen([](Registry& r) {
     r.sound("sounds/sound_Effect", "eff_sizeup.mp3", growing);
 
     // The level-up dialog.
-    r.picture("Plist_Image", "LevelVC_Panel.png", 560, 860, [](cairo_t* cr, double w, double h) { drawDialogPanel(cr, w, h, 110); });
+    r.picture("Plist_Image", "LevelVC_Panel.png", 560, 860,
+              [](cairo_t* cr, double w, double h) { drawDialogPanel(cr, w, h, 110); });
     r.picture("Plist_Image", "LevelVC_Badge.png", 220, 220, drawLevelBadge);
     r.picture("Plist_Image", "LevelVC_Coin.png", 150, 150, drawBigCoin);
     r.picture("Plist_Image", "LevelVC_Unlock.png", 500, 340, drawUnlockPanel);
@@ -320,7 +326,8 @@ const Registrar kitchen([](Registry& r) {
         drawPig(cr, w / 2, h / 2 + 6, h * 0.85, PigLook{.hat = true, .hatColor = kTeal});
     });
     std::vector<FrameDef> cells;
-    const int unlocks[7][3] = {{2, 11, 21}, {5, 31, 32}, {10, 12, 22}, {15, 13, 23}, {20, 14, 33}, {25, 24, 34}, {30, 15, 25}};
+    const int unlocks[7][3] = {{2, 11, 21},  {5, 31, 32},  {10, 12, 22}, {15, 13, 23},
+                               {20, 14, 33}, {25, 24, 34}, {30, 15, 25}};
     for (const auto& u : unlocks)
         for (int i = 1; i <= 2; ++i) {
             char name[40];

@@ -121,7 +121,8 @@ TEST_F(Kitchen, TheLastUnitEmptiesItsPlateOrBringsTheFourthKind) {
         std::vector<std::pair<int, int>> foods;
         std::vector<int> after;
     };
-    for (const Case& c : {Case{{{1, 3}, {2, 1}, {3, 2}}, {1, 3}}, Case{{{1, 3}, {2, 1}, {3, 2}, {4, 1}, {5, 1}}, {1, 4, 3}}}) {
+    for (const Case& c :
+         {Case{{{1, 3}, {2, 1}, {3, 2}}, {1, 3}}, Case{{{1, 3}, {2, 1}, {3, 2}, {4, 1}, {5, 1}}, {1, 4, 3}}}) {
         for (int kind = 1; kind <= 21; ++kind) data().setIntergerWithKey(keys::numbered(keys::kFood, kind), 0);
         for (auto [kind, count] : c.foods) data().setIntergerWithKey(keys::numbered(keys::kFood, kind), count);
         setNeed(PetPerCent::Need::No, 10);
