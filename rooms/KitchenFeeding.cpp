@@ -66,8 +66,10 @@ void KitchenFeeding::onRoomEntered() {
         table->setLocalZOrder(kZTable);
         if (qe::Node* bg = room_.getChildByName("BG")) table->setScaleX(bg->getScaleX());
     }
-    openBonusDueDialog();
 }
+
+// Before the frame's set-up, so that the payment is the first thing the entering saves.
+void KitchenFeeding::onEnter() { openBonusDueDialog(); }
 
 void KitchenFeeding::openBonusDueDialog() {
     // A level reached in an earlier visit whose dialog never came (the game was closed during the

@@ -60,6 +60,7 @@ public:
     explicit KitchenFeeding(RoomBase& room);
 
     // --- RoomActivity ----------------------------------------------------------------------------
+    void onEnter() override;
     void onRoomEntered() override;
     void onLeave() override;
     bool isPetBusy() const override { return eating_ || refusing_; }
