@@ -15,9 +15,7 @@ namespace minigames {
 struct MyContact {
     b2Fixture* fixtureA = nullptr;
     b2Fixture* fixtureB = nullptr;
-    bool operator==(const MyContact& other) const {
-        return fixtureA == other.fixtureA && fixtureB == other.fixtureB;
-    }
+    bool operator==(const MyContact& other) const { return fixtureA == other.fixtureA && fixtureB == other.fixtureB; }
 };
 
 class MyContactListener final : public b2ContactListener {

@@ -2,10 +2,11 @@
 // hint ("flappy.plist" in flappy_res), the sky ("theme.jpg"), the score panel's two frames (added to
 // "GameOverVC.plist", shared by the games built in code), the sounds and the tune.
 
+#include "FlappyArt.h"
+
 #include <cmath>
 #include <string>
 
-#include "FlappyArt.h"
 #include "Draw.h"
 #include "Palette.h"
 #include "Registry.h"
@@ -219,8 +220,8 @@ Samples tune() {
     Samples out = silence(beat * 16 * 2);
     for (int round = 0; round < 2; ++round)
         for (int i = 0; i < 16; ++i) {
-            out = mix(out, gain(decay(tone(note(melody[i]), beat, Wave::Triangle), 0.1), 0.28),
-                      beat * (round * 16 + i));
+            out =
+                mix(out, gain(decay(tone(note(melody[i]), beat, Wave::Triangle), 0.1), 0.28), beat * (round * 16 + i));
             if (i % 4 == 0)
                 out = mix(out, gain(decay(tone(note(bass[i / 4]), beat * 4, Wave::Sine), 0.3), 0.35),
                           beat * (round * 16 + i));

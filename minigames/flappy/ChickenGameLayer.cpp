@@ -364,9 +364,7 @@ void ChickenGameLayer::GameOver() {
     scheduleOnce([this](float) { addEarnCoinView(); }, kResultDelay, "addEarnCoinView");
 }
 
-void ChickenGameLayer::addEarnCoinView() {
-    minigames::endGame({.index = kGameIndex, .score = score_}, this);
-}
+void ChickenGameLayer::addEarnCoinView() { minigames::endGame({.index = kGameIndex, .score = score_}, this); }
 
 void ChickenGameLayer::refreshGame() {
     // A second press while the new game is on its way changes nothing.

@@ -40,9 +40,9 @@ public:
     static constexpr int kColumnTag = 120;
     static constexpr int kMarkerTag = 68;
     static constexpr int kGroundTag = 100;
-    static constexpr float kGravity = -92.0f;         // m/s²
-    static constexpr float kScrollSpeed = -8.333f;    // m/s
-    static constexpr float kColumnSeconds = 1.3f;     // between two column pairs
+    static constexpr float kGravity = -92.0f;       // m/s²
+    static constexpr float kScrollSpeed = -8.333f;  // m/s
+    static constexpr float kColumnSeconds = 1.3f;   // between two column pairs
     static constexpr float kSpawnX = 960.0f;
     static constexpr float kGroundTop = 128.0f;
     static constexpr int kVelocityIterations = 8;
@@ -75,10 +75,10 @@ public:
         int score = 0;
         float chickX = 0, chickY = 0, chickVy = 0, chickHalfHeight = 0;
         bool hasGap = false;
-        float gapLeft = 0, gapRight = 0;     // the column pair's sides
-        float gapBottom = 0, gapTop = 0;     // the opening between them
-        float nextFlapSpeed = 0;             // what a tap now would give, points a second
-        float gravity = 0;                   // points a second squared
+        float gapLeft = 0, gapRight = 0;  // the column pair's sides
+        float gapBottom = 0, gapTop = 0;  // the opening between them
+        float nextFlapSpeed = 0;          // what a tap now would give, points a second
+        float gravity = 0;                // points a second squared
         float groundTop = kGroundTop, worldTop = 0;
     };
     View view() const;

@@ -84,15 +84,15 @@ void ChimSP::initWithb2Word(b2World* world, qe::Vec2 point) {
 }
 
 void ChimSP::birdHadFalling(float t) {
-    runAction(qe::Sequence::create(qe::DelayTime::create(0.1f), qe::CallFunc::create([this] { hiddenBirdHadFalling(); }),
-                                   qe::DelayTime::create(std::max(0.0f, t - 0.1f)),
-                                   qe::CallFunc::create([this] { showBirdHadFalling(); })));
+    runAction(qe::Sequence::create(
+        qe::DelayTime::create(0.1f), qe::CallFunc::create([this] { hiddenBirdHadFalling(); }),
+        qe::DelayTime::create(std::max(0.0f, t - 0.1f)), qe::CallFunc::create([this] { showBirdHadFalling(); })));
 }
 
 void ChimSP::birdHadCollisionA(float t) {
-    runAction(qe::Sequence::create(qe::DelayTime::create(t), qe::CallFunc::create([this] { hiddenBirdHadCollisionA(); }),
-                                   qe::DelayTime::create(0.25f),
-                                   qe::CallFunc::create([this] { showBirdHadCollisionA(); })));
+    runAction(
+        qe::Sequence::create(qe::DelayTime::create(t), qe::CallFunc::create([this] { hiddenBirdHadCollisionA(); }),
+                             qe::DelayTime::create(0.25f), qe::CallFunc::create([this] { showBirdHadCollisionA(); })));
 }
 
 void ChimSP::birdHadDie(float t) {

@@ -11,10 +11,10 @@
 #include "engine/core/Clock.h"
 #include "minigames/GameEnd.h"
 #include "minigames/GameOverVC.h"
+#include "minigames/GameSession.h"
 #include "minigames/flappy/ChickenGameLayer.h"
 #include "minigames/flappy/ChimSP.h"
 #include "minigames/flappy/FlappyBot.h"
-#include "minigames/GameSession.h"
 #include "state/GameKeys.h"
 #include "state/KyLib.h"
 #include "state/PayManager.h"
@@ -72,9 +72,12 @@ TEST(FlappyRules, GapNarrowsWithTheScore) {
 }
 
 TEST(FlappyRules, FlapSpeedGrowsWithQuickTaps) {
-    const std::pair<std::int64_t, float> cases[] = {
-        {1000, 20.2f}, {5000, 20.2f}, {100, 29.5f}, {0, 30.4f}, {-3000, 20.2f} /* a clock moved back */,
-        {900, 2.0f * (0.35f * 2 + 10.1f)}};
+    const std::pair<std::int64_t, float> cases[] = {{1000, 20.2f},
+                                                    {5000, 20.2f},
+                                                    {100, 29.5f},
+                                                    {0, 30.4f},
+                                                    {-3000, 20.2f} /* a clock moved back */,
+                                                    {900, 2.0f * (0.35f * 2 + 10.1f)}};
     for (auto [since, speed] : cases) EXPECT_NEAR(ChickenGameLayer::flapSpeed(since), speed, 1e-4) << since << " ms";
 }
 
@@ -127,7 +130,8 @@ TEST_F(FlappyPlay, QuickTapsIntoTheTopEndTheGame) {
     ChickenGameLayer* game = startFromMenu(session);
     ASSERT_NE(game, nullptr);
     // Taps faster than the frames: two in one frame give the fastest climb, never more.
-    for (int i = 0; i < 12 && !game->isDead(); ++i) ASSERT_TRUE(session.runAll({"tap 320 400", "tap 320 400", "wait 0.05"}));
+    for (int i = 0; i < 12 && !game->isDead(); ++i)
+        ASSERT_TRUE(session.runAll({"tap 320 400", "tap 320 400", "wait 0.05"}));
     ASSERT_TRUE(game->isDead());
     ASSERT_TRUE(session.run("wait 0.3"));
     EXPECT_TRUE(game->chick()->collisionOverlay()->isVisible() || game->chick()->fallingOverlay()->isVisible());
@@ -204,8 +208,7 @@ TEST_F(FlappyPlay, GoldenReplay) {
             << session.script();
         ChickenGameLayer* game = runningGame();
         ASSERT_NE(game, nullptr);
-        std::printf("golden: score %d, hash %llu\n", game->score(),
-                    static_cast<unsigned long long>(game->stateHash()));
+        std::printf("golden: score %d, hash %llu\n", game->score(), static_cast<unsigned long long>(game->stateHash()));
         GTEST_SKIP() << "written; run again without QUILLO_WRITE_GOLDEN";
     }
     GameSession session(kGoldenSeed);
