@@ -23,6 +23,8 @@
 #include "minigames/ninja/PlayScene.h"
 #include "minigames/stickhero/StickHero.h"
 #include "minigames/stickhero/StickHeroGame.h"
+#include "minigames/swing/SW_ChickenGameLayer.h"
+#include "minigames/swing/SwingCopterManager.h"
 #include "rooms/Room1.h"
 #include "rooms/Room2.h"
 #include "rooms/Room3.h"
@@ -78,6 +80,11 @@ const std::vector<CodeSceneEntry> kCodeScenes = {
      [] {
          FlappyBirdManager::shareInstance();
          return ChickenGameLayer::scene();
+     }},
+    {"SW_ChickenGameLayer",
+     [] {
+         SwingCopterManager::shareInstance();
+         return SW_ChickenGameLayer::scene();
      }},
 };
 
