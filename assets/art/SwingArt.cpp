@@ -214,7 +214,8 @@ Samples ding() {
     return mix(gain(decay(tone(note(14), 0.3), 0.07), 0.5), gain(decay(tone(note(21), 0.3), 0.06), 0.3), 0.05);
 }
 Samples crash() {
-    return mix(decay(gain(noise(0.4, 21u), 0.7), 0.06), envelope(gain(sweep(900, 120, 0.4, Wave::Square), 0.3), 0.005, 0.2));
+    return mix(decay(gain(noise(0.4, 21u), 0.7), 0.06),
+               envelope(gain(sweep(900, 120, 0.4, Wave::Square), 0.3), 0.005, 0.2));
 }
 Samples thud() { return decay(gain(sweep(120, 45, 0.35), 0.9), 0.09); }
 Samples hum() {
@@ -225,9 +226,8 @@ Samples hum() {
 }
 
 const Registrar swing([](Registry& r) {
-    r.picture("swing_res", "sw_theme1.jpg", 640, 1136, [](cairo_t* cr, double w, double h) {
-        drawTower(cr, w, h, hex(0xE9C89B), hex(0xC9A67A), kSky);
-    });
+    r.picture("swing_res", "sw_theme1.jpg", 640, 1136,
+              [](cairo_t* cr, double w, double h) { drawTower(cr, w, h, hex(0xE9C89B), hex(0xC9A67A), kSky); });
     r.picture("swing_res", "sw_theme2.jpg", 640, 1136, [](cairo_t* cr, double w, double h) {
         drawTower(cr, w, h, hex(0xB9A3C9), hex(0x8F7AA3), hex(0xF6A96B));
     });

@@ -120,7 +120,8 @@ qe::Sprite* SW_ChickenGameLayer::addPiece(std::string_view picture, int tag, int
 }
 
 void SW_ChickenGameLayer::addGround(float y) {
-    for (auto [name, tag, z] : {std::tuple{"sw_datnam1.png", kGroundBackTag, 3}, {"sw_datnam2.png", kGroundFrontTag, 36}}) {
+    for (auto [name, tag, z] :
+         {std::tuple{"sw_datnam1.png", kGroundBackTag, 3}, {"sw_datnam2.png", kGroundFrontTag, 36}}) {
         qe::Sprite* ground = minigames::picture(name);
         ground->setTag(tag);
         ground->setScaleX(scale_);
@@ -137,13 +138,13 @@ void SW_ChickenGameLayer::khoiTaoBackGround() {
     ready_ = minigames::picture("sw_label_ready.png");
     ready_->setPosition(size_.width / 2, size_.height + ready_->getContentSize().height / 2);
     addChild(ready_, 38);
-    ready_->runAction(qe::Sequence::create(qe::DelayTime::create(0.5f),
-                                           qe::MoveTo::create(0.2f, {size_.width / 2, 700})));
+    ready_->runAction(
+        qe::Sequence::create(qe::DelayTime::create(0.5f), qe::MoveTo::create(0.2f, {size_.width / 2, 700})));
     tapHint_ = minigames::picture("sw_chim_tap.png");
     tapHint_->setPosition(-tapHint_->getContentSize().width / 2, 460);
     addChild(tapHint_, 39);
-    tapHint_->runAction(qe::Sequence::create(qe::DelayTime::create(0.5f),
-                                             qe::MoveTo::create(0.2f, {size_.width / 2, 460})));
+    tapHint_->runAction(
+        qe::Sequence::create(qe::DelayTime::create(0.5f), qe::MoveTo::create(0.2f, {size_.width / 2, 460})));
     addGround(0);
 }
 
@@ -399,9 +400,9 @@ void SW_ChickenGameLayer::checkGameOver() {
     for (const minigames::MyContact& record : contacts_.contacts) {
         auto* a = minigames::nodeOf<qe::Node>(record.fixtureA->GetBody());
         auto* b = minigames::nodeOf<qe::Node>(record.fixtureB->GetBody());
-        SW_ChimSP* chick = (b && b->getTag() == kChickTag) ? static_cast<SW_ChimSP*>(b)
+        SW_ChimSP* chick = (b && b->getTag() == kChickTag)   ? static_cast<SW_ChimSP*>(b)
                            : (a && a->getTag() == kChickTag) ? static_cast<SW_ChimSP*>(a)
-                                                              : nullptr;
+                                                             : nullptr;
         if (!chick || !chick->body()) continue;
         world_->DestroyBody(chick->body());
         chick->forgetBody();

@@ -238,8 +238,7 @@ TEST_F(SwingPlay, GoldenReplay) {
             << session.script();
         SW_ChickenGameLayer* game = runningGame();
         ASSERT_NE(game, nullptr);
-        std::printf("golden: score %d, hash %llu\n", game->score(),
-                    static_cast<unsigned long long>(game->stateHash()));
+        std::printf("golden: score %d, hash %llu\n", game->score(), static_cast<unsigned long long>(game->stateHash()));
         GTEST_SKIP() << "written; run again without QUILLO_WRITE_GOLDEN";
     }
     GameSession session(kGoldenSeed);
