@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 ./scripts/install-deps.sh
 
-jobs=$(nproc)
+jobs=${QUILLO_JOBS:-$(nproc)}
 export CTEST_PARALLEL_LEVEL=$jobs
 
 echo "== format"

@@ -33,6 +33,7 @@
 #include "shop/ClothesVC_Pet.h"
 #include "shop/FoodVC.h"
 #include "shop/StoreVC.h"
+#include "toolkit/GameStart.h"
 
 namespace {
 
@@ -112,8 +113,8 @@ void SceneCatalogue::registerReaders() {
 
 void SceneCatalogue::registerScenes() {
     for (const CodeSceneEntry& entry : kCodeScenes) toolkit::registerScene(entry.name, entry.make);
-    toolkit::setMissionGameStarter(
-        [](int game) { return minigames::startGame(game, minigames::Opener::DailyMissions); });
+    // The daily missions start their game as the menu does, without the menu's report.
+    toolkit::setGameStarter([](int game) { return minigames::startGame(game, minigames::Opener::DailyMissions); });
 }
 
 qe::Node* SceneCatalogue::createNode(std::string_view file) { return toolkit::createNode(file); }

@@ -18,6 +18,7 @@
 #include "state/KyLib.h"
 #include "state/KySoundManager.h"
 #include "state/PayManager.h"
+#include "toolkit/GameStart.h"
 #include "toolkit/NodeLookup.h"
 #include "toolkit/RoomInterface.h"
 #include "toolkit/Screens.h"
@@ -126,7 +127,9 @@ void DailyVC::onDaily(qe::Ref*) {
 
 void DailyVC::goGame(int game) {
     if (gameStarted_) return;
-    gameStarted_ = toolkit::startMissionGame(game);
+    // A game that does not start (not built yet, or no such game) has logged its one line and
+    // leaves the shortcut usable.
+    gameStarted_ = toolkit::startGame(game);
 }
 
 void DailyVC::onClaim(qe::Ref*) {

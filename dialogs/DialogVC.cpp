@@ -1,6 +1,7 @@
 #include "dialogs/DialogVC.h"
 
 #include "engine/asset/SpriteFrameCache.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/layout/CSLoader.h"
 #include "engine/scene/Director.h"
 #include "host/GAHelper.h"
@@ -21,6 +22,14 @@ DialogVC::DialogVC(Definition definition) : definition_(definition) {
 }
 
 void DialogVC::didLoadFromCSB() {
+    // The screen's width changed under the open dialog: it covers the new screen (its layout steps
+    // only; the sequence, the timers and the sounds go on as they are).
+    qe::EventListenerCustom* resized =
+        qe::EventListenerCustom::create(qe::Director::kEventVisibleSizeChanged, [this](qe::EventCustom*) {
+            setContentSize(qe::Director::getInstance().getVisibleSize());
+            qe::ui::Helper::doLayout(this);
+        });
+    qe::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(resized, this);
     lookUpNodes();
     if (!definition_.screenName.empty()) GAHelper::report(definition_.screenName, "", "");
 }

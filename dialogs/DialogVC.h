@@ -15,6 +15,8 @@
 //   - Closing (close): "fx_button.mp3", the sequence "hide", and at its last frame the end-of-close
 //     action and the removal from the parent. The first press wins; later presses are ignored.
 //   - Leaving the stage removes the dialog's own atlas from the sprite-frame cache.
+//   - The screen's width changing under an open dialog (Director::kEventVisibleSizeChanged): the
+//     root takes the new visible size and lays its children out again; nothing else.
 
 #include <array>
 #include <functional>

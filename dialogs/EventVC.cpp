@@ -76,6 +76,10 @@ qe::ui::Button* EventVC::claimButton(int cell) const {
 }
 
 void EventVC::onDialogEnter() {
+    // The rewards are emptied when the dialog leaves the stage; one that enters again (its room
+    // came back from a mini-game) must not pay claims from an empty table.
+    rewards_ = kRewards;
+    titles_ = kTitles;
     if (initialised_) {
         updateButton();
         return;
@@ -83,8 +87,6 @@ void EventVC::onDialogEnter() {
     if (panel_) panel_->setLocalZOrder(1);
     if (bg_) bg_->setLocalZOrder(3);
     initialised_ = true;
-    rewards_ = kRewards;
-    titles_ = kTitles;
     setData();
     updateButton();
     // Listeners of the scene graph: they live as long as the dialog and rest while it is off stage.

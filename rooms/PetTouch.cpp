@@ -42,12 +42,18 @@ PetTouch::PetTouch(qe::Node& owner, const Options& options, RoomHud& hud, Listen
       showReaction_(std::move(showReaction)) {}
 
 void PetTouch::createTouchZones() {
-    const qe::Size screen = KyLib::getSizeScreen();
     if (!touchSprite_) {
         touchSprite_ = qe::Sprite::create(kTouchSprite);
         touchSprite_->setOpacity(0);
         owner_.addChild(touchSprite_);
     }
+    placeTouchZones();
+    touchEnabled_ = true;
+}
+
+void PetTouch::placeTouchZones() {
+    if (!touchSprite_) return;
+    const qe::Size screen = KyLib::getSizeScreen();
     touchSprite_->setPosition({0.5f * screen.width, options_.touchSpriteY * screen.height});
     const qe::Rect box = touchSprite_->getBoundingBox();
     const float ox = box.origin.x, oy = box.origin.y;
@@ -56,7 +62,6 @@ void PetTouch::createTouchZones() {
     zones_.rightSlap = {ox + w / 2, oy + 2 * h / 5, w / 3, h / 2};
     zones_.leftLeg = {ox + w / 4, oy, w / 4, h / 2};
     zones_.rightLeg = {ox + w / 2, oy, w / 4, h / 2};
-    touchEnabled_ = true;
 }
 
 void PetTouch::stopLegSound() {

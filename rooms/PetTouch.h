@@ -76,6 +76,9 @@ public:
 
     // Entering: the touch sprite and the zones; touches are taken from now on.
     void createTouchZones();
+    // The screen's width changed: the touch sprite and the zones move with it (nothing else changes;
+    // before the first entering there is nothing to move).
+    void placeTouchZones();
 
     bool onTouchBegan(qe::Touch* touch, qe::Event* event);
     void onTouchMoved(qe::Touch* touch, qe::Event* event);

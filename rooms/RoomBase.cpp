@@ -156,6 +156,18 @@ void RoomBase::onExitTransitionDidStart() {
     activity_.onLeave();
 }
 
+bool RoomBase::visibleSizeChanged(const qe::Size&) {
+    setContentSize(KyLib::getSizeScreen());
+    qe::ui::Helper::doLayout(this);
+    hud_.followLayout();
+    touch_.placeTouchZones();
+    // A pet animation is laid out for the width it was made at: it stays centred on the new one.
+    const float width = KyLib::getSizeScreen().width;
+    for (const qe::RefPtr<PetAnimation>& pet : shown_.animations())
+        pet->setPositionX((width - pet->getContentSize().width) * 0.5f);
+    return true;
+}
+
 void RoomBase::onExit() {
     qe::Scene::onExit();
     if (!navigation_.isDialogOpen()) shown_.clear();

@@ -83,6 +83,10 @@ public:
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
     void onExit() override;
+    // The screen's width changed (a window resized, a phone turned): the room re-runs only its
+    // layout steps (its content size and layout, the heads-up display's positions, the touch
+    // zones, the pet centred again); no timer, sound, report or store. Answers true.
+    bool visibleSizeChanged(const qe::Size& visible) override;
 
     // --- what dialogs ask of the room (toolkit::RoomInterface) ------------------------------------
     void setCoinLB() override { hud_.setCoinLB(); }

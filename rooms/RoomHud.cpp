@@ -81,6 +81,15 @@ void RoomHud::prepareOnEnter() {
     setZoderForStudio();
 }
 
+void RoomHud::followLayout() {
+    const qe::Size screen = KyLib::getSizeScreen();
+    if (background_ && background_->getContentSize().width > 0)
+        background_->setScaleX(screen.width / background_->getContentSize().width);
+    for (int i = 0; i < kRoomCount; ++i)
+        if (bars_[i] && roomButtons_[i]) bars_[i]->setPosition(roomButtons_[i]->getPosition());
+    if (ring_ && levelBadge_) ring_->setPosition(levelBadge_->getPosition());
+}
+
 void RoomHud::addProgreesView() {
     const qe::Size screen = KyLib::getSizeScreen();
     if (background_ && background_->getContentSize().width > 0)

@@ -69,6 +69,10 @@ public:
     // Entering: the labels take the room's colour, then addProgreesView and setZoderForStudio.
     void prepareOnEnter();
 
+    // The screen's width changed: the background is stretched again and the bars and the ring follow
+    // their buttons and badge to where the layout has put them. Nothing else.
+    void followLayout();
+
     // The operations of the room frame, under its names.
     void addProgreesView();
     void setZoderForStudio();

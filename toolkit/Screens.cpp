@@ -2,7 +2,6 @@
 
 #include <map>
 #include <string>
-#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/layout/CSLoader.h"
@@ -46,23 +45,6 @@ qe::Scene* createRegisteredScene(std::string_view name) {
         qe::logWarning("screens: the scene registered as \"%.*s\" could not be built", static_cast<int>(name.size()),
                        name.data());
     return scene;
-}
-
-namespace {
-GameStarter& missionGameStarter() {
-    static GameStarter starter;
-    return starter;
-}
-}  // namespace
-
-void setMissionGameStarter(GameStarter starter) { missionGameStarter() = std::move(starter); }
-
-bool startMissionGame(int gameIndex) {
-    if (!missionGameStarter()) {
-        qe::logWarning("screens: no mini-game starter is installed; game %d does not start", gameIndex);
-        return false;
-    }
-    return missionGameStarter()(gameIndex);
 }
 
 }  // namespace toolkit

@@ -92,11 +92,4 @@ bool isSceneRegistered(std::string_view name);
 // maker gives none.
 qe::Scene* createRegisteredScene(std::string_view name);
 
-// Starting a mini-game from a screen outside minigames/ (the daily missions' shortcut), by its
-// game index. app/ installs the starter. Gives false when nothing started: no starter installed,
-// no such game, or a game this build does not have (the starter logs its one line).
-using GameStarter = std::function<bool(int gameIndex)>;
-void setMissionGameStarter(GameStarter starter);
-bool startMissionGame(int gameIndex);
-
 }  // namespace toolkit

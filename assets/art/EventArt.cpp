@@ -26,6 +26,18 @@ void drawCell(cairo_t* cr, double w, double h) {
     fillStroke(cr, kWhite, kPanelRim, 4);
 }
 
+// The events panel with its four cells' cards drawn in (the cells of "EventVC.csb" are centred at
+// x 280 and y 560, 420, 280, 140 points up from the panel's bottom).
+void drawEventsPanel(cairo_t* cr, double w, double h) {
+    drawDialogPanel(cr, w, h, 84);
+    for (double y : {560.0, 420.0, 280.0, 140.0}) {
+        cairo_save(cr);
+        cairo_translate(cr, w / 2 - 260, h - y - 63);
+        drawCell(cr, 520, 126);
+        cairo_restore(cr);
+    }
+}
+
 void drawIconDisc(cairo_t* cr, double w, double h, Rgb c) {
     circle(cr, w / 2, h / 2, w / 2 - 4);
     fillStroke(cr, c, kOutline, kThin);
@@ -229,9 +241,7 @@ Samples shopLoop() {
 }
 
 const Registrar events([](Registry& r) {
-    r.picture("Plist_Image", "EventVC_Panel.png", 560, 820,
-              [](cairo_t* cr, double w, double h) { drawDialogPanel(cr, w, h, 84); });
-    r.picture("Plist_Image", "EventVC_Cell.png", 520, 126, drawCell);
+    r.picture("Plist_Image", "EventVC_Panel.png", 560, 820, drawEventsPanel);
     r.picture("Plist_Image", "EventVC_Icon1.png", 100, 100, drawVideoIcon);
     r.picture("Plist_Image", "EventVC_Icon2.png", 100, 100, drawGiftIcon);
     r.picture("Plist_Image", "EventVC_Icon3.png", 100, 100, drawCalendarIcon);

@@ -33,6 +33,7 @@ class DailyVCTest : public DialogsTest {
 protected:
     void SetUp() override {
         DialogsTest::SetUp();
+        SceneCatalogue::registerScenes();
         KyLib::roomID = 2;
         events_.listen({"R2.start_TalkingAgain"});
         room_ = FakeRoom::create();

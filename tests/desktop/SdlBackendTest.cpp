@@ -254,6 +254,23 @@ TEST_F(SdlBackendTest, AQuestionInTheWindowIsAnsweredByKeyOrClick) {
         EXPECT_EQ(backend_->askYesNo("Quillo", "Quit Quillo?", error), std::optional<bool>(cases[i].yes)) << i;
         EXPECT_EQ(backend_->isQuitRequested(), cases[i].quits) << i;
     }
+    // Escape's release after a No is the question's: the game hears no new back key.
+    int backs = 0;
+    EventListenerKeyboard* listener = EventListenerKeyboard::create();
+    listener->onKeyReleased = [&backs](KeyCode code, Event*) { backs += code == KeyCode::Back; };
+    Director::getInstance().getEventDispatcher().addEventListenerWithFixedPriority(listener, 1);
+    key(SDL_KEYDOWN, SDLK_ESCAPE);
+    std::string said;
+    EXPECT_EQ(backend_->askYesNo("Quillo", "Quit Quillo?", said), std::optional<bool>(false));
+    key(SDL_KEYUP, SDLK_ESCAPE);
+    pump();
+    EXPECT_EQ(backs, 0);
+    key(SDL_KEYDOWN, SDLK_ESCAPE);
+    key(SDL_KEYUP, SDLK_ESCAPE);
+    pump();
+    EXPECT_EQ(backs, 1) << "the next back key is heard";
+    Director::getInstance().getEventDispatcher().removeEventListener(listener);
+
     if (const char* dir = std::getenv("QUILLO_TEST_SHOTS")) {
         key(SDL_KEYDOWN, SDLK_RETURN);
         std::string error;
@@ -266,6 +283,40 @@ TEST_F(SdlBackendTest, AQuestionInTheWindowIsAnsweredByKeyOrClick) {
         IMG_SavePNG(shot, (std::string(dir) + "/quit-question.png").c_str());
         SDL_FreeSurface(shot);
     }
+}
+
+// Only the part of the window that changed is drawn again, and a frame that changes nothing draws
+// nothing; the window still shows the whole, right picture.
+TEST_F(SdlBackendTest, OnlyWhatChangedIsDrawnAgainAndThePictureStaysWhole) {
+    auto* back = LayerColor::create({200, 40, 40, 255});
+    auto* box = LayerColor::create({40, 40, 220, 255}, 80, 80);
+    box->setPosition({100, 100});
+    app_.scene->addChild(back);
+    app_.scene->addChild(box);
+    backend_->runFrame();
+    const std::uint64_t drawn = backend_->drawnCount();
+    backend_->runFrame();
+    backend_->runFrame();
+    EXPECT_EQ(backend_->drawnCount(), drawn) << "nothing changed, nothing drawn";
+
+    box->setPosition({400, 800});
+    backend_->runFrame();
+    EXPECT_EQ(backend_->drawnCount(), drawn + 1);
+    // The window's pixels (half the design size): the box where it is now, the back where it was.
+    const Size px = backend_->pixelSize();
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(px.width * px.height));
+    ASSERT_EQ(SDL_RenderReadPixels(backend_->renderer()->sdlRenderer(), nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                   pixels.data(), static_cast<int>(px.width) * 4),
+              0);
+    const auto at = [&](float designX, float designY) {
+        const int x = static_cast<int>(designX * px.width / 640.0f);
+        const int y = static_cast<int>((1136.0f - designY) * px.height / 1136.0f);
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(px.width) + static_cast<std::size_t>(x)] &
+               0xffffffu;
+    };
+    EXPECT_EQ(at(440, 840), 0x2828dcu) << "the box at its new place";
+    EXPECT_EQ(at(140, 140), 0xc82828u) << "the back where the box was";
+    EXPECT_EQ(at(600, 100), 0xc82828u) << "the back elsewhere";
 }
 
 TEST_F(SdlBackendTest, MinimisingIsTheBackgroundAndClosingLeavesThroughIt) {

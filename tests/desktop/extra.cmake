@@ -10,6 +10,9 @@ add_test(NAME desktop_xvfb_play
          COMMAND bash ${dir}/xvfb_play.sh ${CMAKE_BINARY_DIR}/bin ${CMAKE_CURRENT_BINARY_DIR}/desktop-xvfb)
 set_tests_properties(desktop_xvfb_play PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 200)
 
+# The backends reach the application only through the backend interface.
+add_test(NAME desktop_backend_includes COMMAND bash ${dir}/backend_includes.sh ${CMAKE_SOURCE_DIR})
+
 # Without a display the program says what to do instead and exits with a non-zero status.
 add_test(NAME desktop_no_display
          COMMAND bash ${dir}/no_display.sh $<TARGET_FILE:quillo-desktop> ${CMAKE_CURRENT_BINARY_DIR}/desktop-no-display)

@@ -4,15 +4,20 @@
 // purchase, a claim, a feeding, a game result) and checks that what the next process reads is
 // exactly the state before the change or exactly the state after it, never a mix.
 //
-// A change is given as two simulator scripts: `setup` brings a fresh data directory to the state
-// before (run to its end once), `change` is run from a copy of that state and makes the change.
+// A change is given as simulator scripts: `setup` brings a fresh data directory to the state before
+// (run to its end once); from a copy of that state, `reach` relaunches the game and brings it to the
+// screen of the change, and `act` makes the change. Runs are deterministic, so the file operations
+// of `reach` are the same in every run: the kills fall on each operation after them (`act`'s).
 // The keys in `together` are those the change writes as one; after every kill they must all read
 // as before or all read as after. Every other key must read as before or after too (values the
 // launch itself brings up to date in between, such as the needs, are listed in `drifting` and
 // only checked to decipher).
 //
-//     CompoundChange purchase{"buy food 3", "launch\n...\n", "launch\npress ...\n", kDay,
-//                             {"kSoXu", "kFood3"}};
+//     CompoundChange purchase;
+//     purchase.setup = "launch\n...";                     // a named pig with coins
+//     purchase.reach = "launch\nwait 4\npress bt_store\n...";
+//     purchase.act = "press #3\nwait 1\n";
+//     purchase.together = {"kSoXu", "kFood3"};
 //     CompoundKillReport r = killThroughout(purchase, root);
 //     EXPECT_TRUE(r.ok()) << r.text();
 
@@ -29,7 +34,8 @@ namespace faults {
 struct CompoundChange {
     std::string name;
     std::string setup;
-    std::string change;
+    std::string reach;
+    std::string act;
     std::string time = "2026-06-01 09:00:00";
     std::set<std::string> together;
     std::set<std::string> drifting;
@@ -37,15 +43,16 @@ struct CompoundChange {
 };
 
 struct CompoundKillReport {
-    long operations = 0;  // file operations of an uninterrupted change run
+    long operations = 0;  // file operations of an uninterrupted run of `reach` and `act`
+    long reaching = 0;    // of those, `reach`'s
     int kills = 0;
     int leftBefore = 0;  // kills after which the group read as before
     int leftAfter = 0;   // ... as after
     std::vector<std::string> problems;
     bool ok() const { return problems.empty() && kills > 0 && leftBefore > 0 && leftAfter > 0; }
     std::string text() const {
-        std::string all = std::to_string(kills) + " kills of " + std::to_string(operations) +
-                          " operations: " + std::to_string(leftBefore) + " left the state before, " +
+        std::string all = std::to_string(kills) + " kills at operations " + std::to_string(reaching + 1) + " to " +
+                          std::to_string(operations) + ": " + std::to_string(leftBefore) + " left the state before, " +
                           std::to_string(leftAfter) + " the state after\n";
         for (const std::string& p : problems) all += "  " + p + "\n";
         return all;
@@ -82,9 +89,11 @@ inline CompoundKillReport killThroughout(const CompoundChange& change, const fs:
     fs::remove_all(root);
     fs::create_directories(root);
     const fs::path log = root / "sim.log";
-    const fs::path setupScript = root / "setup.sim", changeScript = root / "change.sim";
+    const fs::path setupScript = root / "setup.sim", changeScript = root / "change.sim",
+                   reachScript = root / "reach.sim";
     std::ofstream(setupScript) << change.setup;
-    std::ofstream(changeScript) << change.change;
+    std::ofstream(changeScript) << change.reach << change.act;
+    std::ofstream(reachScript) << change.reach;
 
     // The state before, and the state after an uninterrupted change.
     const fs::path setup = root / "before";
@@ -107,25 +116,31 @@ inline CompoundKillReport killThroughout(const CompoundChange& change, const fs:
         if (it == p.end()) return std::nullopt;
         return it->second ? *it->second : std::string("(undecipherable)");
     };
-    bool changes = false;
+    bool changes = false;  // of the keys that change together
     for (const std::string& key : change.together) changes = changes || value(before, key) != value(after, key);
     if (!changes) {
         problem("the change script changes none of the keys that change together");
         return report;
     }
 
-    // How many file operations the change makes; then a kill at each.
-    const fs::path probe = root / "probe", countFile = root / "count";
-    fs::copy(setup, probe, fs::copy_options::recursive);
-    Spawn counting = simSpawn(probe, changeScript, change, log);
-    withKillPoint(counting, probe, 0, countFile);
-    ran = runSim(counting);
-    report.operations = std::atol(readFile(countFile).c_str());
-    if (!ran.exited || ran.status != 0 || report.operations == 0) {
-        problem("the counting run failed or made no file operation");
+    // How many file operations reaching the change makes, and the whole run; then a kill at each
+    // operation of the change.
+    auto count = [&](const fs::path& script, const char* name) -> long {
+        const fs::path probe = root / name, countFile = root / (std::string(name) + ".count");
+        fs::copy(setup, probe, fs::copy_options::recursive);
+        Spawn counting = simSpawn(probe, script, change, log);
+        withKillPoint(counting, probe, 0, countFile);
+        const SimRun counted = runSim(counting);
+        if (!counted.exited || counted.status != 0) return -1;
+        return std::atol(readFile(countFile).c_str());
+    };
+    report.reaching = count(reachScript, "probe-reach");
+    report.operations = count(changeScript, "probe-change");
+    if (report.reaching < 0 || report.operations <= report.reaching) {
+        problem("the counting runs failed, or the change made no file operation");
         return report;
     }
-    for (long at = 1; at <= report.operations; at += stride) {
+    for (long at = report.reaching + 1; at <= report.operations; at += stride) {
         const fs::path data = root / ("kill-" + std::to_string(at));
         fs::copy(setup, data, fs::copy_options::recursive);
         Spawn killed = simSpawn(data, changeScript, change, log);

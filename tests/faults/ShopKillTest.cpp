@@ -10,12 +10,6 @@ namespace {
 
 using namespace faults;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kStride = 3;
-#else
-constexpr int kStride = 1;
-#endif
-
 fs::path rootFor(const char* name) {
     return fs::temp_directory_path() / ("quillo-shop-kill-" + std::to_string(::getpid()) + "-" + name);
 }
@@ -36,7 +30,8 @@ struct ShopChange {
     const char* name;
     int coins;
     int level;
-    const char* steps;  // after the relaunch
+    const char* reach;  // after the relaunch, up to the press that makes the change
+    const char* act;    // that press
     std::set<std::string> together;
 };
 
@@ -46,10 +41,11 @@ TEST_P(ShopKill, LeavesTheWholeChangeOrNone) {
     CompoundChange change;
     change.name = GetParam().name;
     change.setup = namedPet(GetParam().coins, GetParam().level);
-    change.change = std::string("launch\nwait 3\n") + GetParam().steps + "wait 1\n";
+    change.reach = std::string("launch\nwait 3\n") + GetParam().reach;
+    change.act = std::string(GetParam().act) + "wait 1\n";
     change.together = GetParam().together;
     change.drifting = kDrifting;
-    const CompoundKillReport report = killThroughout(change, rootFor(GetParam().name), kStride);
+    const CompoundKillReport report = killThroughout(change, rootFor(GetParam().name));
     std::printf("%s: %s", change.name.c_str(), report.text().c_str());
     EXPECT_TRUE(report.ok()) << report.text();
     // The change happened in the run that was not killed.
@@ -59,13 +55,15 @@ TEST_P(ShopKill, LeavesTheWholeChangeOrNone) {
 INSTANTIATE_TEST_SUITE_P(
     Changes, ShopKill,
     ::testing::Values(
-        ShopChange{"food", 100, 1, "press bt_store\nwait 1\npress bt_Food\nwait 1\npress #1\n", {"kSoXu", "kFood1"}},
+        ShopChange{
+            "food", 100, 1, "press bt_store\nwait 1\npress bt_Food\nwait 1\n", "press #1\n", {"kSoXu", "kFood1"}},
         ShopChange{"garment",
                    500,
                    5,
-                   "press bt_store\nwait 1\npress bt_Ao\npress btBuy\nwait 1\npress Button_1\nwait 1\n",
+                   "press bt_store\nwait 1\npress bt_Ao\npress btBuy\nwait 1\n",
+                   "press Button_1\nwait 1\n",
                    {"kSoXu", "kAoBought1", "kThan", "kSpeed"}},
-        ShopChange{"claim", 10, 1, "press btEvent\nwait 1\npress #702\n", {"kSoXu", "kEventCell2"}}),
+        ShopChange{"claim", 10, 1, "press btEvent\nwait 1\n", "press #702\n", {"kSoXu", "kEventCell2"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -348,3 +348,20 @@ TEST_F(StickHeroRules, TheSpaceBarIsAFinger) {
 }
 
 }  // namespace
+
+namespace {
+
+// A build whose atlases are missing: nothing to see, but the rules go on and nothing crashes.
+TEST_F(StickHeroRules, WithoutItsAtlasesTheGameStillPlays) {
+    qe::SpriteFrameCache::getInstance().removeSpriteFrames();
+    qe::LogCapture log;
+    StickHeroGame* game = startGame();
+    ASSERT_NE(game, nullptr);
+    hold(2 * 5);
+    run(2.0f);
+    EXPECT_TRUE(game->view().over);
+    EXPECT_NE(resultOn(game), nullptr);
+    EXPECT_GT(log.lineCount(), 0);
+}
+
+}  // namespace

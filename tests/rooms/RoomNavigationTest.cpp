@@ -11,10 +11,12 @@
 #include "RoomsFixture.h"
 #include "dialogs/Alert.h"
 #include "dialogs/InforVC.h"
+#include "engine/anim/GAFObject.h"
 #include "engine/core/Log.h"
 #include "engine/event/ImeDispatcher.h"
 #include "engine/scene/Transitions.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ProgressTimer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
 #include "host/HostCallbacks.h"
@@ -418,3 +420,64 @@ TEST_P(ClickThatLeaves, IsHeardWhileTheRoomsOwnSoundsStillStop) {
 INSTANTIATE_TEST_SUITE_P(Rooms, ClickThatLeaves,
                          ::testing::Values(LeavingClick{"bt_room2", "Room2"}, LeavingClick{"bt_store", "StoreVC"}),
                          [](const auto& param) { return std::string(param.param.button); });
+
+// --- a wider screen ---------------------------------------------------------------------------------
+
+// What a room computes from the screen's width in code.
+struct WidthLayout {
+    qe::Size content;
+    float backgroundScaleX;
+    float touchSpriteX;
+    qe::Rect leftSlap, rightLeg;
+    float petX;  // the first part of the pet on screen, in the room
+    bool operator==(const WidthLayout&) const = default;
+};
+WidthLayout widthLayout(RoomBase& room) {
+    const PetAnimation* pet = room.shownAnimations().back();
+    return {room.getContentSize(),
+            toolkit::findDescendant(&room, "BG")->getScaleX(),
+            room.touch().touchSprite()->getPositionX(),
+            room.touch().touchZones().leftSlap,
+            room.touch().touchZones().rightLeg,
+            pet->getPositionX() + pet->parts().front()->getPositionX()};
+}
+
+TEST_F(RoomsTest, AWiderScreenReRunsTheRoomsWidthStepsAndChangesNothingElse) {
+    RoomBase* room = openRoom(1);
+    ASSERT_NE(room, nullptr);
+    room->navigation().goInfor(nullptr);
+    run(1.0f);
+    auto* profile = find<InforVC>(room, "InforVC");
+    ASSERT_NE(profile, nullptr);
+    const WidthLayout narrow = widthLayout(*room);
+    const bool labelFadePending = room->isScheduled("anLabelPer");
+    const bool moodTickPending = room->isScheduled("setStatusOfPet");
+    listening();
+    playedEffects();
+    host_->clear();
+
+    director().setFrameSize({1080, 1136});  // the fixed height: 1080 x 1136 design points
+    frame();
+
+    EXPECT_EQ(runningRoom(), room) << "not reloaded";
+    EXPECT_EQ(room->didLoadCount(), 1);
+    const WidthLayout wide = widthLayout(*room);
+    EXPECT_EQ(wide.content, qe::Size(1080, 1136));
+    EXPECT_FLOAT_EQ(wide.touchSpriteX, 540.0f);
+    EXPECT_FLOAT_EQ(wide.leftSlap.origin.x, narrow.leftSlap.origin.x + 220.0f);
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(room->hud().bar(i)->getPosition(), find(room, "bt_room" + std::to_string(i))->getPosition()) << i;
+    EXPECT_EQ(room->hud().ring()->getPosition(), find(room, "splevel_BG")->getPosition());
+    EXPECT_EQ(profile->getContentSize(), qe::Size(1080, 1136)) << "the dialog still covers the screen";
+    // Layout steps only: no sound, no call into the host, the timers as they were.
+    EXPECT_TRUE(playedEffects().empty());
+    EXPECT_TRUE(host_->takeCalls().empty());
+    EXPECT_EQ(room->isScheduled("anLabelPer"), labelFadePending);
+    EXPECT_EQ(room->isScheduled("setStatusOfPet"), moodTickPending);
+
+    // What the room computes from the width is what a living room entered at that width computes.
+    qe::RefPtr<RoomBase> keep(room);
+    RoomBase* fresh = openRoom(1);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(widthLayout(*fresh), wide);
+}

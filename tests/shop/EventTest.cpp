@@ -191,3 +191,22 @@ TEST_F(EventsTest, ClosingTellsTheRoomOnceAndTheRoomTalksAgain) {
 
 }  // namespace
 }  // namespace shoptest
+
+namespace shoptest {
+namespace {
+
+TEST_F(EventsTest, ADialogThatEntersAgainStillPaysItsRewards) {
+    EventVC* e = openEvents();
+    ASSERT_NE(e, nullptr);
+    // The room goes off stage under a pushed scene and comes back.
+    qe::RefPtr<EventVC> keep(e);
+    qe::Node* parent = e->getParent();
+    e->removeFromParentAndCleanup(false);
+    parent->addChild(e, EventVC::kZOrder);
+    run(0.5f);
+    tapNode(e->claimButton(3));
+    EXPECT_EQ(coins(), 50);
+}
+
+}  // namespace
+}  // namespace shoptest

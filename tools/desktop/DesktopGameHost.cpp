@@ -4,11 +4,13 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "host/HostCallbacks.h"
+#include "tools/desktop/HostScreens.h"
 
 namespace quillo::desktop {
 
 DesktopGameHost::DesktopGameHost(Clipboard clipboard, Notify notify, Options options)
-    : DesktopHost(options), clipboard_(std::move(clipboard)), notify_(std::move(notify)) {}
+    : DesktopHost(options), options_(options), clipboard_(std::move(clipboard)), notify_(std::move(notify)) {}
 
 DesktopGameHost::~DesktopGameHost() {
     for (const auto& [id, when] : due_) {
@@ -54,14 +56,28 @@ void DesktopGameHost::copy(std::string_view where, std::string_view text) {
     }
 }
 
+bool DesktopGameHost::confirmShare(std::string_view channelName, int channel) {
+    if (!options_.sharesComplete) return false;
+    return showSharedConfirmation(channelName, [channel] {
+               HostCallbacks::run(HostCallbackId::CheckShareOnDayAvailabelBridge, channel);
+           }) != nullptr;
+}
+
 void DesktopGameHost::onFacebook(std::string_view text, bool withImage) {
     copy("Facebook", text);
-    DesktopHost::onFacebook(text, withImage);
+    if (!confirmShare("Facebook", 1)) DesktopHost::onFacebook(text, withImage);
 }
 
 void DesktopGameHost::onTwitter(std::string_view text, bool withImage) {
     copy("Twitter", text);
-    DesktopHost::onTwitter(text, withImage);
+    if (!confirmShare("Twitter", 2)) DesktopHost::onTwitter(text, withImage);
+}
+
+void DesktopGameHost::showVideoAds() {
+    if (options_.videosAvailable &&
+        showVideoScreen([] { HostCallbacks::run(HostCallbackId::OnAdsWatchedBridge); }) != nullptr)
+        return;
+    DesktopHost::showVideoAds();
 }
 
 void DesktopGameHost::onMail(std::string_view text, bool withImage) {

@@ -2,8 +2,10 @@
 
 // The host of the desktop game: the desktop host's answers (host/DesktopHost.h), plus what a
 // computer can really do:
-//   - a text the game shares (Facebook, Twitter, mail) is copied to the clipboard, and the share
-//     counts as completed as before;
+//   - a text the game shares (Facebook, Twitter, mail) is copied to the clipboard; a share on
+//     Facebook or Twitter shows a small "shared" confirmation over the game and then counts as
+//     completed;
+//   - a rewarded video is a short "video" screen the player watches to its end or closes;
 //   - a reminder whose time comes while the game is open (in the background: minimised) is shown
 //     through the desktop's notification service when one is running, else written to the log;
 //     a repeating one comes back after its interval. Reminders still pending when the game closes
@@ -43,6 +45,10 @@ public:
     void onFacebook(std::string_view text, bool withImage) override;
     void onTwitter(std::string_view text, bool withImage) override;
     void onMail(std::string_view text, bool withImage) override;
+    // A short "video" screen over the game: watched to its end it reports the video as watched
+    // ("onAdsWatchedBridge"); closed early, nothing. Without a scene to show it on, the desktop
+    // host's answer (watched, or none available).
+    void showVideoAds() override;
     void pushLocalNotification(std::string_view text, int year, int month, int day, int hour, int minute, int second,
                                int repeatMs, int id) override;
     void unPushLocalNotification(int id) override;
@@ -61,6 +67,11 @@ public:
 
 private:
     void copy(std::string_view where, std::string_view text);
+    // A completed share through `channel` (1 Facebook, 2 Twitter): the "shared" confirmation, then
+    // "checkShareOnDayAvailabelBridge" with the channel.
+    bool confirmShare(std::string_view channelName, int channel);
+
+    Options options_;
 
     Clipboard clipboard_;
     Notify notify_;

@@ -18,8 +18,9 @@ public:
     // Seconds since the epoch, like POSIX time().
     virtual std::time_t now() const = 0;
     // Milliseconds since the epoch, for what happens within a second (the time between two taps).
-    // Its whole seconds are now(): now() == floor(nowMillis() / 1000).
-    virtual std::int64_t nowMillis() const = 0;
+    // Its whole seconds are now(): now() == floor(nowMillis() / 1000). A clock that only knows
+    // seconds gives the start of the current one.
+    virtual std::int64_t nowMillis() const { return static_cast<std::int64_t>(now()) * 1000; }
 
     // Local-time conversions (POSIX localtime_r and mktime, so TZ and daylight saving apply).
     static std::tm toLocal(std::time_t t);

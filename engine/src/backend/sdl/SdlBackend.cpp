@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
+#include "FrameRecorder.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/sdl/SdlAudioBackend.h"
@@ -56,13 +58,17 @@ KeyCode keyCodeFor(SDL_Keycode key) {
 
 }  // namespace
 
-SdlBackend::SdlBackend(SdlConfig config) : config_(std::move(config)) {}
+SdlBackend::SdlBackend(SdlConfig config)
+    : config_(std::move(config)),
+      recorder_(std::make_unique<FrameRecorder>()),
+      shown_(std::make_unique<FrameRecorder>()) {}
 
 SdlBackend::~SdlBackend() {
     if (presenterInstalled_) setMessageBoxPresenter(std::move(previousPresenter_));
     // The mixer goes before SDL itself; the engine gets a fresh recorder in its place.
     if (startedVideo_) AudioEngine::getInstance().setBackend(nullptr);
     renderer_.reset();
+    if (canvas_) SDL_DestroyTexture(canvas_);
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (window_) SDL_DestroyWindow(window_);
     if (startedVideo_) SDL_Quit();
@@ -174,12 +180,16 @@ std::optional<bool> SdlBackend::askYesNo(const std::string& title, const std::st
                 break;
             case SDL_KEYDOWN:
                 if (event.key.repeat) break;
+                if (event.key.keysym.sym == SDLK_F12) requestScreenshot();  // of the question itself
                 if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER ||
                     event.key.keysym.sym == SDLK_y)
                     answer = true;
                 if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK ||
                     event.key.keysym.sym == SDLK_n)
                     answer = false;
+                // The game hears the back key on its release: the release of the key that answered
+                // is the question's, not a new back key.
+                if (answer) swallowRelease_ = event.key.keysym.sym;
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button == SDL_BUTTON_LEFT) {
@@ -195,9 +205,8 @@ std::optional<bool> SdlBackend::askYesNo(const std::string& title, const std::st
                 break;
         }
     }
-    // The key that answered must not reach the game when it goes on.
-    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
     if (typing) SDL_StartTextInput();
+    redraw_ = true;  // the canvas still holds the game, but the window shows the question
     return answer;
 }
 
@@ -240,6 +249,10 @@ void SdlBackend::drawQuestion(const QuestionLayout& layout, const std::string& t
     line("No", layout.no.midX(), layout.no.maxY() - 18.0f, 44.0f, {255, 255, 255, 255});
     line("Yes", layout.yes.midX(), layout.yes.maxY() - 18.0f, 44.0f, {255, 255, 255, 255});
     renderer_->endFrame();
+    if (shotRequested_) {
+        shotRequested_ = false;
+        takeScreenshot();
+    }
     SDL_RenderPresent(sdl_);
 }
 
@@ -295,6 +308,10 @@ void SdlBackend::handle(const SDL_Event& event) {
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     updateFrameSize();
+                    redraw_ = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    redraw_ = true;  // the window system lost what the window showed
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     minimised_ = true;
@@ -380,6 +397,11 @@ void SdlBackend::handle(const SDL_Event& event) {
 }
 
 void SdlBackend::handleKey(const SDL_KeyboardEvent& key, bool down) {
+    if (swallowRelease_ != SDLK_UNKNOWN) {
+        const bool answered = key.keysym.sym == swallowRelease_;
+        if (!down || !answered) swallowRelease_ = SDLK_UNKNOWN;
+        if (!down && answered) return;
+    }
     if (key.keysym.sym == SDLK_F12) {
         if (down && !key.repeat) requestScreenshot();
         return;
@@ -423,19 +445,63 @@ void SdlBackend::step(double dt, bool draw) {
     input_.deliver(client());
     BackendClient& app = client();
     if (draw && renderer_) {
-        renderer_->beginFrame(Viewport::from(app.frameMapping()));
-        app.runFrame(static_cast<float>(dt), renderer_.get());
-        renderer_->endFrame();
-        if (shotRequested_) {
-            shotRequested_ = false;
-            takeScreenshot();
-        }
-        SDL_RenderPresent(sdl_);
+        // The frame is taken down first, then only the part of the picture that changed is drawn
+        // again, into a canvas that keeps the rest (at idle a room's animations are small); a frame
+        // that changes nothing is not drawn at all.
+        std::swap(shown_, recorder_);
+        recorder_->reset();
+        app.runFrame(static_cast<float>(dt), recorder_.get());
+        drawChanges(app);
     } else {
         app.runFrame(static_cast<float>(dt), nullptr);
     }
     ++frames_;
     syncTextInput();
+}
+
+void SdlBackend::drawChanges(BackendClient& app) {
+    const Size pixels = pixelSize();
+    const int w = static_cast<int>(pixels.width), h = static_cast<int>(pixels.height);
+    if (!canvas_ || canvasWidth_ != w || canvasHeight_ != h) {
+        if (canvas_) SDL_DestroyTexture(canvas_);
+        canvas_ = SDL_RenderTargetSupported(sdl_)
+                      ? SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
+                      : nullptr;
+        canvasWidth_ = w;
+        canvasHeight_ = h;
+        redraw_ = true;
+    }
+    const FrameMapping mapping = app.frameMapping();
+    const bool whole = redraw_ || !canvas_ || recorder_->layered() || shown_->layered();
+    const std::vector<Rect> changed =
+        whole ? std::vector<Rect>{} : FrameRecorder::difference(shown_->entries(), recorder_->entries());
+    if (!whole && changed.empty() && !shotRequested_) return;
+    if (canvas_) SDL_SetRenderTarget(sdl_, canvas_);
+    if (whole) {
+        renderer_->beginFrame(Viewport::from(mapping));
+        app.drawScreen(*renderer_);
+        renderer_->endFrame();
+    }
+    // Each changed part on its own: the scene is visited once per part, but only its pixels are
+    // filled.
+    for (const Rect& part : changed) {
+        renderer_->beginPartialFrame(Viewport::from(mapping), part);
+        app.drawScreen(*renderer_);
+        renderer_->endFrame();
+    }
+    if (canvas_) {
+        SDL_SetRenderTarget(sdl_, nullptr);
+        SDL_RenderSetClipRect(sdl_, nullptr);
+        SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(sdl_, canvas_, nullptr, nullptr);
+    }
+    if (shotRequested_) {
+        shotRequested_ = false;
+        takeScreenshot();
+    }
+    SDL_RenderPresent(sdl_);
+    redraw_ = false;
+    ++drawn_;
 }
 
 void SdlBackend::runFrame() { step(interval(), true); }

@@ -128,6 +128,31 @@ void SdlRenderer::beginFrame(const Viewport& viewport, Color4B clear) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
+    baseClips_ = 0;
+}
+
+void SdlRenderer::beginPartialFrame(const Viewport& viewport, const Rect& worldRect, Color4B clear) {
+    viewport_ = viewport;
+    stats_ = {};
+    clips_.clear();
+    if (SDL_GetRendererOutputSize(renderer_, &pixelsWide_, &pixelsHigh_) != 0) pixelsWide_ = pixelsHigh_ = 0;
+    // The rectangle in whole pixels, a pixel wider each side for the edges' smoothing.
+    const Vec2 a = viewport_.toPixels({worldRect.minX(), worldRect.maxY()});
+    const Vec2 b = viewport_.toPixels({worldRect.maxX(), worldRect.minY()});
+    const int x0 = std::max(0, static_cast<int>(std::floor(std::min(a.x, b.x))) - 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(std::min(a.y, b.y))) - 1);
+    const int x1 = std::min(pixelsWide_, static_cast<int>(std::ceil(std::max(a.x, b.x))) + 1);
+    const int y1 = std::min(pixelsHigh_, static_cast<int>(std::ceil(std::max(a.y, b.y))) + 1);
+    const PixelRect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    const SDL_Rect fill{r.x, r.y, r.w, r.h};
+    SDL_RenderFillRect(renderer_, &fill);
+    // Everything the frame draws stays inside: the rest of the target keeps its picture.
+    clips_.push_back(r);
+    baseClips_ = 1;
+    applyClip();
 }
 
 void SdlRenderer::endFrame() {
@@ -136,10 +161,15 @@ void SdlRenderer::endFrame() {
         logWarning("renderer: %zu layer(s) left open at the end of a frame", layers_.size());
         while (!layers_.empty()) endLayer(255, {});
     }
-    if (!clips_.empty()) {
-        logWarning("renderer: %zu clip(s) left open at the end of a frame", clips_.size());
+    if (clips_.size() > baseClips_) {
+        logWarning("renderer: %zu clip(s) left open at the end of a frame", clips_.size() - baseClips_);
         clips_.clear();
         applyClip();
+    }
+    if (baseClips_ > 0) {
+        clips_.clear();
+        applyClip();
+        baseClips_ = 0;
     }
     batchOwner_.reset();
 }
@@ -428,7 +458,7 @@ void SdlRenderer::pushClipRect(const Rect& worldRect) {
 }
 
 void SdlRenderer::popClipRect() {
-    const std::size_t floor = layers_.empty() ? 0 : layers_.back().clipDepth;
+    const std::size_t floor = layers_.empty() ? baseClips_ : layers_.back().clipDepth;
     if (clips_.size() <= floor) {
         if (unbalancedPops_++ == 0) logWarning("renderer: a clip was popped that was never pushed");
         return;

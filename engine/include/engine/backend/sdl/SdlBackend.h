@@ -8,7 +8,9 @@
 // Frames run at the director's animation interval in game time: each pass of the loop runs as
 // many fixed-interval frames as real time asks for (at most a few, so a stall does not make the
 // game race afterwards) and draws the last of them, then presents with vertical sync where the
-// driver has it. Between frames the loop sleeps.
+// driver has it. Only the part of the picture that changed since the frame shown is drawn again
+// (into a canvas that keeps the rest), and a frame that changes nothing draws nothing. Between
+// frames the loop sleeps.
 //
 // Minimising the window sends the application to the background (its frames stop); restoring it
 // brings it back. Closing the window sends it to the background first, as a phone does when the
@@ -30,6 +32,7 @@
 
 namespace qe::sdl {
 
+class FrameRecorder;
 class SdlRenderer;
 
 struct SdlConfig {
@@ -87,6 +90,8 @@ public:
     SDL_Window* window() const { return window_; }
     SdlRenderer* renderer() const { return renderer_.get(); }
     std::uint64_t frameCount() const { return frames_; }
+    // Frames that drew into the window: a frame that changes nothing on screen draws nothing.
+    std::uint64_t drawnCount() const { return drawn_; }
     // The window's drawing surface in pixels (more than its size in points on a high-density screen).
     Size pixelSize() const;
 
@@ -101,6 +106,8 @@ private:
     // One frame of `dt`; drawn and presented when `draw`.
     void step(double dt, bool draw);
     void takeScreenshot();
+    // Draws the part of the window where the frame just taken down differs from the one shown.
+    void drawChanges(BackendClient& app);
     // The question's panel and buttons, in design points.
     struct QuestionLayout {
         Rect panel, yes, no;
@@ -120,6 +127,13 @@ private:
     bool minimised_ = false;
     bool quit_ = false;
     std::uint64_t frames_ = 0;
+    std::uint64_t drawn_ = 0;
+    // What the frame just run draws, and what the window shows; the canvas keeps that picture.
+    std::unique_ptr<FrameRecorder> recorder_;
+    std::unique_ptr<FrameRecorder> shown_;
+    SDL_Texture* canvas_ = nullptr;
+    int canvasWidth_ = 0, canvasHeight_ = 0;
+    bool redraw_ = true;
 
     // The one touch: the mouse's left button, or the first finger down.
     enum class Pointer { None, Mouse, Finger };
@@ -132,6 +146,7 @@ private:
     std::vector<MessageBoxText> pendingBoxes_;
 
     bool shotRequested_ = false;
+    SDL_Keycode swallowRelease_ = SDLK_UNKNOWN;  // the key that answered a question, until it is let go
     ScreenshotFolder shots_{"screenshots"};
     std::function<void()> idle_;
 };

@@ -48,6 +48,10 @@ public:
 
     // Starts a frame: clears the target with `clear` and takes the mapping for the frame.
     void beginFrame(const Viewport& viewport, Color4B clear = {0, 0, 0, 255});
+    // Starts a frame that draws again only inside `worldRect` (design points, widened to whole
+    // pixels): that part is cleared and every primitive is clipped to it; the rest of the target
+    // keeps what it shows.
+    void beginPartialFrame(const Viewport& viewport, const Rect& worldRect, Color4B clear = {0, 0, 0, 255});
     // Sends what is still batched and closes layers and clips left open (a drawing bug, logged).
     // Presenting is the caller's business.
     void endFrame();
@@ -116,6 +120,7 @@ private:
     std::vector<int> indices_;
 
     std::vector<PixelRect> clips_;
+    std::size_t baseClips_ = 0;  // 1 in a partial frame: its rectangle, which is never popped
     std::vector<Layer> layers_;
     std::vector<SDL_Texture*> spareLayers_;  // screen-sized targets kept for the next layer
     // The software renderer cannot draw triangles from a target texture (SDL 2.26 crashes): a
