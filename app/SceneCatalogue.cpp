@@ -19,10 +19,14 @@
 #include "minigames/GameMiniVC.h"
 #include "minigames/GameOverVC.h"
 #include "minigames/MiniGames.h"
+#include "minigames/flappy/ChickenGameLayer.h"
+#include "minigames/flappy/FlappyBirdManager.h"
 #include "minigames/ninja/Hero.h"
 #include "minigames/ninja/PlayScene.h"
 #include "minigames/stickhero/StickHero.h"
 #include "minigames/stickhero/StickHeroGame.h"
+#include "minigames/swing/SW_ChickenGameLayer.h"
+#include "minigames/swing/SwingCopterManager.h"
 #include "rooms/Room1.h"
 #include "rooms/Room2.h"
 #include "rooms/Room3.h"
@@ -76,7 +80,18 @@ struct CodeSceneEntry {
     std::string_view name;
     qe::Scene* (*make)();
 };
-const std::vector<CodeSceneEntry> kCodeScenes = {};
+const std::vector<CodeSceneEntry> kCodeScenes = {
+    {"ChickenGameLayer",
+     [] {
+         FlappyBirdManager::shareInstance();
+         return ChickenGameLayer::scene();
+     }},
+    {"SW_ChickenGameLayer",
+     [] {
+         SwingCopterManager::shareInstance();
+         return SW_ChickenGameLayer::scene();
+     }},
+};
 
 std::size_t catalogueRank(std::string_view name) {
     const auto& order = catalogue::kCatalogueOrder;
