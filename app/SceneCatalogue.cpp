@@ -11,7 +11,9 @@
 #include "dialogs/EditName.h"
 #include "dialogs/EventVC.h"
 #include "dialogs/InforVC.h"
+#include "dialogs/LevelVC.h"
 #include "dialogs/ShareVC.h"
+#include "dialogs/SizeUpVC.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "minigames/GameMiniVC.h"
@@ -69,6 +71,8 @@ const ReaderEntry kReaders[] = {
     {"FoodVCReader", &GameReader<FoodVC>::getInstance},
     {"ClothesVCReader", &GameReader<ClothesVC>::getInstance},
     {"ClothesVC_PetReader", &GameReader<ClothesVC_Pet>::getInstance},
+    {"LevelVCReader", &GameReader<LevelVC>::getInstance},
+    {"SizeUpVCReader", &GameReader<SizeUpVC>::getInstance},
 };
 
 // The scenes built in code, by the name the screens open them with: {"FlappyScene", &Flappy::scene}.
