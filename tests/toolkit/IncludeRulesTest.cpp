@@ -46,10 +46,7 @@ std::vector<std::string> crossScreenIncludes(const fs::path& root) {
 }
 
 TEST(IncludeRules, NoScreenFolderIncludesAnotherApartFromTheDialogFrame) {
-    // FIXME: the daily missions start a mini-game through the mini-games' own table; that start
-    // belongs behind a seam of the toolkit (as opening a screen is), and then this line goes.
-    const std::vector<std::string> known = {"dialogs/DailyVC.cpp: minigames/MiniGames.h"};
-    EXPECT_EQ(crossScreenIncludes(QUILLO_SOURCE_DIR), known);
+    EXPECT_EQ(crossScreenIncludes(QUILLO_SOURCE_DIR), std::vector<std::string>{});
 }
 
 TEST(IncludeRules, TheCheckFindsAScreenIncludingAnother) {
