@@ -58,8 +58,8 @@ Samples lullaby(const std::array<int, 12>& melody, double level) {
     const std::array<int, 3> bass = {-24, -19, -17};  // A2 D3 E3, four beats each
     Samples out = silence(12 * kBeat);
     for (std::size_t i = 0; i < melody.size(); ++i)
-        out = mix(out, gain(pluck(note(melody[i]), kBeat * 1.2, Wave::Sine, 0.4), level),
-                  kBeat * static_cast<double>(i));
+        out =
+            mix(out, gain(pluck(note(melody[i]), kBeat * 1.2, Wave::Sine, 0.4), level), kBeat * static_cast<double>(i));
     for (std::size_t bar = 0; bar < bass.size(); ++bar)
         out = mix(out, gain(envelope(tone(note(bass[bar]), 4 * kBeat - 0.05), 0.2, 0.4), 0.18),
                   4 * kBeat * static_cast<double>(bar));
@@ -113,10 +113,12 @@ const Registrar bedroomArt([](Registry& r) {
     r.sound("sounds/sound_Effect", "eff_ngu_touch.mp3", grunt);
     r.sound("sounds/sound_Effect", "eff_ngu_tinh.mp3", wakeUp);
     r.sound("sounds/sound_Effect", "eff_thuoc.mp3", pill);
-    r.sound("sounds/sound_BG", "sound_bg_room41.mp3",
-            [] { return lullaby({12, 10, 7, 10, 12, 15, 12, 10, 7, 5, 7, 3}, 0.3); });
-    r.sound("sounds/sound_BG", "sound_bg_room41Z.mp3",
-            [] { return lullaby({12, 15, 19, 15, 12, 17, 14, 17, 19, 15, 12, 10}, 0.22); });
+    r.sound("sounds/sound_BG", "sound_bg_room41.mp3", [] {
+        return lullaby({12, 10, 7, 10, 12, 15, 12, 10, 7, 5, 7, 3}, 0.3);
+    });
+    r.sound("sounds/sound_BG", "sound_bg_room41Z.mp3", [] {
+        return lullaby({12, 15, 19, 15, 12, 17, 14, 17, 19, 15, 12, 10}, 0.22);
+    });
     r.text("Plist_Image", "unsleep1.plist", sparklePlist());
 });
 
