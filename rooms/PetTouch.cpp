@@ -83,10 +83,11 @@ bool PetTouch::onTouchBegan(qe::Touch* touch, qe::Event*) {
     firstMove_ = lastPoint_ = currentPoint_ = point;
     touchPending_ = true;
     moved_ = false;
-    if (activity_.isPetBusy()) return true;
-
     const bool left = zones_.leftSlap.containsPoint(point);
-    if (left || zones_.rightSlap.containsPoint(point)) {
+    const bool onCheek = left || zones_.rightSlap.containsPoint(point);
+    if (activity_.takesPetTouch(onCheek) || activity_.isPetBusy()) return true;
+
+    if (onCheek) {
         if (!touchEnabled_) return true;
         stopBeforeTouchReaction();
         touchEnabled_ = false;

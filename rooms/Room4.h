@@ -1,30 +1,14 @@
 #pragma once
 
 // The bedroom ("Room4.csb"): the room frame with the lamp. Whether the pet sleeps is the stored
-// flag "kPetIsSleep"; while it does, the host does not listen, an asleep pet that is still tired
-// shows "ngu_ngu" and takes no touches, and leaving for another room wakes it. Switching the lamp
-// and the wake-up pill come with the bedroom's own activity; until then their buttons only say so
-// in the log.
+// flag "kPetIsSleep"; the lamp, the sleeping pet and the wake-up pill are the bedroom's own activity
+// (BedroomSleep).
 
 #include <string_view>
 
+#include "rooms/BedroomSleep.h"
 #include "rooms/RoomBase.h"
 #include "toolkit/Screens.h"
-
-class BedroomActivity final : public RoomActivity {
-public:
-    // An asleep pet sleeps on (and takes no slaps) while its rest is below this.
-    static constexpr float kAwakeFrom = 98.0f;
-
-    qe::ui::Widget::ClickCallback handlerFor(std::string_view name) override;
-    void onEnter() override;
-    bool canListen() const override;
-    bool isPetBusy() const override;
-    void beforeLeavingForRoom() override;
-
-    void goSleep(qe::Ref* sender);
-    void unSleep(qe::Ref* sender);
-};
 
 class Room4 : public RoomBase {
 public:
@@ -44,12 +28,14 @@ public:
     static Room4* create() { return catalogue::create<Room4>(); }
     const char* className() const override { return "Room4"; }
 
-    Room4() : RoomBase(kDefinition, &bedroom_) {}
+    Room4() : RoomBase(kDefinition, &bedroom_), bedroom_(*this, shownList()) {}
+
+    BedroomSleep& bedroom() { return bedroom_; }
 
     // The mood logic's bedroom steps: the lamp hint and the sleeping pet.
     void setSleepHintVisible(bool visible) override;
     void showSleeping() override;
 
 private:
-    BedroomActivity bedroom_;
+    BedroomSleep bedroom_;
 };

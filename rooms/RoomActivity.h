@@ -27,6 +27,12 @@ public:
     virtual void onRoomEntered() {}
     // The room's exit transition has started.
     virtual void onLeave() {}
+    // A touch began on the room (`onCheek`: in a slap zone): true when the activity has answered it
+    // itself, and the frame's slaps and leg touch leave it alone (the sleeping pet's own reaction).
+    virtual bool takesPetTouch(bool onCheek) {
+        (void)onCheek;
+        return false;
+    }
     // Touches on the pet are ignored meanwhile (eating, the toilet, a sleep animation).
     virtual bool isPetBusy() const { return false; }
     // Whether the host may listen now (not in the bath, not while the pet sleeps).

@@ -10,12 +10,6 @@ namespace {
 
 using namespace faults;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kStride = 3;
-#else
-constexpr int kStride = 1;
-#endif
-
 fs::path rootFor(const char* name) {
     return fs::temp_directory_path() / ("quillo-shop-kill-" + std::to_string(::getpid()) + "-" + name);
 }
@@ -36,8 +30,8 @@ struct ShopChange {
     const char* name;
     int coins;
     int level;
-    const char* reach;  // after the relaunch, to the screen of the change
-    const char* act;    // the change
+    const char* reach;  // after the relaunch, up to the press that makes the change
+    const char* act;    // that press
     std::set<std::string> together;
 };
 
@@ -51,7 +45,7 @@ TEST_P(ShopKill, LeavesTheWholeChangeOrNone) {
     change.act = std::string(GetParam().act) + "wait 1\n";
     change.together = GetParam().together;
     change.drifting = kDrifting;
-    const CompoundKillReport report = killThroughout(change, rootFor(GetParam().name), kStride);
+    const CompoundKillReport report = killThroughout(change, rootFor(GetParam().name));
     std::printf("%s: %s", change.name.c_str(), report.text().c_str());
     EXPECT_TRUE(report.ok()) << report.text();
     // The change happened in the run that was not killed.

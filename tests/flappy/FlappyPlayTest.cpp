@@ -8,12 +8,14 @@
 #include <sstream>
 #include <string>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Clock.h"
 #include "minigames/GameEnd.h"
 #include "minigames/GameOverVC.h"
 #include "minigames/GameSession.h"
 #include "minigames/flappy/ChickenGameLayer.h"
 #include "minigames/flappy/ChimSP.h"
+#include "minigames/flappy/FlappyBirdManager.h"
 #include "minigames/flappy/FlappyBot.h"
 #include "state/GameKeys.h"
 #include "state/KyLib.h"
@@ -149,8 +151,14 @@ TEST_F(FlappyPlay, BackgroundMidFlightGivesNoLongStep) {
     GameSession session(13);
     ChickenGameLayer* game = startFromMenu(session);
     ASSERT_NE(game, nullptr);
-    ASSERT_TRUE(session.runAll({"tap 320 400", "wait 0.05"}));
+    auto columns = [game] {
+        int n = 0;
+        for (qe::Node* child : game->getChildren()) n += child->getTag() == ChickenGameLayer::kColumnTag;
+        return n;
+    };
+    ASSERT_TRUE(session.runAll({"tap 320 400", "wait 0.4", "tap 320 400", "wait 0.4", "tap 320 400", "wait 0.3"}));
     const float y = game->view().chickY;
+    const int columnsBefore = columns();
     ASSERT_TRUE(session.runAll({"background", "wait 20", "sleep 600"}));
     EXPECT_EQ(game->view().chickY, y);
     ASSERT_TRUE(session.run("foreground"));
@@ -160,6 +168,8 @@ TEST_F(FlappyPlay, BackgroundMidFlightGivesNoLongStep) {
     const float dt = 1.0f / 120;
     EXPECT_NEAR(after.chickY - before.chickY, before.chickVy * dt + before.gravity * dt * dt, 1.0f);
     EXPECT_FALSE(after.dead);
+    ASSERT_TRUE(session.run("wait 0.1"));
+    EXPECT_LE(columns() - columnsBefore, 2) << "at most one pair, not one for every 1.3 s away";
 }
 
 TEST_F(FlappyPlay, ReplayBuildsANewGameInPlaceAfterAShortPause) {
@@ -186,6 +196,18 @@ TEST_F(FlappyPlay, ATamperedBestScoreShowsAsNoBest) {
     ChickenGameLayer* game = startFromMenu(session);
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->scorePanel().bestText->getString(), "0");
+}
+
+// The game's quieter music must not turn the music back on while the player has the sound off.
+TEST_F(FlappyPlay, MusicVolumeStaysOffWhileTheSoundIsOff) {
+    qe::AudioEngine& audio = qe::AudioEngine::getInstance();
+    for (bool mute : {true, false}) {
+        data().setBoolWithKey(keys::kSoundMute, mute);
+        audio.setBackgroundMusicVolume(mute ? 0.0f : 1.0f);
+        FlappyBirdManager::shareInstance()->prepareSound();
+        EXPECT_FLOAT_EQ(audio.backgroundMusicVolume(), mute ? 0.0f : 0.3f) << (mute ? "muted" : "sound on");
+    }
+    audio.setBackgroundMusicVolume(1.0f);
 }
 
 std::string readFile(const std::string& path) {

@@ -387,7 +387,8 @@ TEST_F(RoomsTest, TheSleepingPetTakesNoSlapsInTheBedroom) {
     down(at);
     move(at);
     move(at + qe::Vec2{10, 0});
-    EXPECT_EQ(petAnimation(*room), "ngu_ngu");
+    // A cheek of a sleeping pet gets its sleepy grunt, never a slap or a tickle.
+    EXPECT_EQ(petAnimation(*room), "ngu_touch");
     EXPECT_FALSE(room->touch().isTickling());
     EXPECT_TRUE(room->touch().isPetTouchEnabled());
 }
