@@ -171,12 +171,12 @@ void BedroomSleep::unSleep(qe::Ref*) {
     RoomHud& hud = room_.hud();
     if (qe::ProgressTimer* bar = hud.bar(kRestBar)) {
         bar->stopAllActions();
-        bar->runAction(qe::Sequence::create(qe::ProgressTo::create(kPillBarSeconds, 100.0f),
-                                            qe::CallFunc::create([this, bar] {
-                                                bar->setPercentage(100.0f);
-                                                if (qe::Node* hint = toolkit::findDescendant(&room_, "gay2"))
-                                                    hint->setVisible(false);
-                                            })));
+        bar->runAction(
+            qe::Sequence::create(qe::ProgressTo::create(kPillBarSeconds, 100.0f), qe::CallFunc::create([this, bar] {
+                                     bar->setPercentage(100.0f);
+                                     if (qe::Node* hint = toolkit::findDescendant(&room_, "gay2"))
+                                         hint->setVisible(false);
+                                 })));
     }
     if (qe::ui::ImageView* icon = hud.icon(kRestBar))
         icon->runAction(qe::Sequence::create(qe::DelayTime::create(kIconTintDelay),
@@ -186,7 +186,6 @@ void BedroomSleep::unSleep(qe::Ref*) {
         const qe::Size visible = KyLib::getSizeScreen();
         sparkle->setPosition({visible.width * 0.5f, visible.height * 0.45f});
         room_.addChild(sparkle, kSparkleZ);
-        sparkle->runAction(
-            qe::Sequence::create(qe::DelayTime::create(kPillSparkleSeconds), qe::RemoveSelf::create()));
+        sparkle->runAction(qe::Sequence::create(qe::DelayTime::create(kPillSparkleSeconds), qe::RemoveSelf::create()));
     }
 }

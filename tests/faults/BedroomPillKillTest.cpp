@@ -19,11 +19,10 @@ TEST(BedroomPillKill, CoinsAndRestReachTheDiskTogether) {
     change.reach = "launch\nwait 3\npress bt_room4\nwait 2\nset kPerSleep 30\n";
     change.act = "press btPill\n";
     change.together = {"kSoXu", "kPerSleep"};
-    change.drifting = {"kPerBan",    "kPerBuon",   "kPerVesinh",    "kPerNo",       "kDateSleep", "kDateBan",
-                       "kDateBuon",  "kDateVesinh", "kDateNo",      "kPetIsDoi",    "kPetIsBan",  "kPetIsBuon",
-                       "kPetIsBuonngu", "kPetIsVesinh", "kIsRoom1", "kIsRoom4", "kPetIsSleep"};
-    const fs::path root =
-        fs::temp_directory_path() / ("quillo-pill-kill-" + std::to_string(::getpid()));
+    change.drifting = {"kPerBan",       "kPerBuon",     "kPerVesinh", "kPerNo",    "kDateSleep", "kDateBan",
+                       "kDateBuon",     "kDateVesinh",  "kDateNo",    "kPetIsDoi", "kPetIsBan",  "kPetIsBuon",
+                       "kPetIsBuonngu", "kPetIsVesinh", "kIsRoom1",   "kIsRoom4",  "kPetIsSleep"};
+    const fs::path root = fs::temp_directory_path() / ("quillo-pill-kill-" + std::to_string(::getpid()));
     const CompoundKillReport report = killThroughout(change, root);
     std::printf("%s: %s", change.name.c_str(), report.text().c_str());
     EXPECT_TRUE(report.ok()) << report.text();
