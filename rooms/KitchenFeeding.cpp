@@ -9,6 +9,7 @@
 #include "engine/action/InstantActions.h"
 #include "engine/action/ProgressActions.h"
 #include "engine/action/TransformActions.h"
+#include "engine/anim/GAFObject.h"
 #include "engine/asset/SpriteFrameCache.h"
 #include "engine/core/Log.h"
 #include "engine/particle/ParticleSystemQuad.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ProgressTimer.h"
 #include "engine/ui/Text.h"
+#include "pet/PetAnimation.h"
 #include "pet/PetPerCent.h"
 #include "rooms/FoodBtMNG.h"
 #include "rooms/RoomBase.h"
@@ -415,7 +417,7 @@ void KitchenFeeding::aniPet_Eat(float) {
     room_.stopKyChatling();
     room_.stopEffPetUpdate();
     sounds.playEffect(kEatSound);
-    room_.touchAniPet("Eat", false, RoomBase::Reaction::Touch);
+    showMeal("Eat");
 }
 
 void KitchenFeeding::aniPet_NoEat(float) {
@@ -424,7 +426,21 @@ void KitchenFeeding::aniPet_NoEat(float) {
     sounds.stopEffect(kTouchTickleSound);
     room_.stopKyChatling();
     room_.stopEffPetUpdate();
-    room_.touchAniPet("NoEat", false, RoomBase::Reaction::Touch);
+    showMeal("NoEat");
+}
+
+void KitchenFeeding::showMeal(const char* name) {
+    // The frame's end of a reaction would stop every sound of the room, the level-up's fanfare
+    // with them; a meal's end stops only the eating sound.
+    if (!room_.touchAniPet(name, false, RoomBase::Reaction::Listening)) return;
+    PetAnimation* pet = room_.shownAnimations().back();
+    if (qe::GAFObject* head = pet ? pet->getHead() : nullptr)
+        head->setAnimationFinishedPlayDelegate([this](qe::GAFObject*) { onFinish_Eat(); });
+}
+
+void KitchenFeeding::onFinish_Eat() {
+    KySoundManager::getInstance()->stopEffect(kEatSound);
+    room_.updateStatusPetDelay();
 }
 
 void KitchenFeeding::addPillEffect(const char* file) {

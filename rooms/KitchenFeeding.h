@@ -80,6 +80,7 @@ public:
     void setLevelUp(int level);
     void aniPet_Eat(float dt);
     void aniPet_NoEat(float dt);
+    void onFinish_Eat();
     void onChongNo();
     void onChongNgu();
     void labelPerRunAction(float dt);
@@ -103,6 +104,7 @@ private:
     void fly(FoodBtMNG* plate);
     void addPillEffect(const char* file);
     void openBonusDueDialog();
+    void showMeal(const char* name);
 
     RoomBase& room_;
     std::vector<int> kinds_;

@@ -1,9 +1,11 @@
 // The bedroom's sounds: the lamp's switch, falling asleep, a sleepy grunt when the sleeping pet is
-// touched, waking up, and the night music (with a lighter variant for a pet that is not tired). The
-// pill's fizz "eff_thuoc.mp3" and sparkle "unsleep1.plist" are the kitchen's medicine ones.
+// touched, waking up and the night music (with a lighter variant for a pet that is not tired). The
+// wake-up pill's sound "eff_thuoc.mp3" and sparkle "unsleep1.plist" are the kitchen's
+// (KitchenArt.cpp), which gives the same pills.
 
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "Registry.h"
 #include "Synth.h"

@@ -5,6 +5,7 @@
 
 #include "desktop/support/OffscreenFixture.h"
 #include "engine/asset/SpriteFrameCache.h"
+#include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/particle/ParticleSystemQuad.h"
 #include "engine/render/TextRasterizer.h"
@@ -382,6 +383,73 @@ TEST_F(OffscreenRendererTest, ScreenshotIsAPngOfTheFrame) {
 
     EXPECT_FALSE(sdl::saveScreenshot((dir / "no-such-dir" / "shot.png").string(), error));
     EXPECT_NE(error.find("cannot write"), std::string::npos);
+}
+
+// A see-through rectangle of one colour (a dialog's dimming layer) is blended into the software
+// surface by the renderer itself: the pixels must be exactly those SDL's own blend gives, on a
+// background with every channel varying, inside clips, off the edges, and where it falls back to SDL
+// (a rectangle off whole pixels, a turned one, one of several colours).
+TEST(SoftwareSurfaceBlend, MatchesSdlsOwnBlendPixelForPixel) {
+    constexpr int kW = 96, kH = 80;
+    struct Target {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+        std::unique_ptr<sdl::SdlRenderer> renderer = std::make_unique<sdl::SdlRenderer>(sdl);
+        ~Target() {
+            renderer.reset();
+            SDL_DestroyRenderer(sdl);
+            SDL_FreeSurface(surface);
+        }
+    };
+    const Color4B dim{20, 140, 250, 153};
+    const Color4B faint{255, 255, 255, 1};
+    const AffineTransform turned{0.8f, 0.6f, -0.6f, 0.8f, 40, 10};
+    struct Case {
+        const char* name;
+        Rect rect;
+        AffineTransform transform;
+        std::array<Color4B, 4> corners;
+        bool clipped;
+        bool direct;  // drawn by the renderer, not SDL
+    };
+    const Case cases[] = {
+        {"whole target", {0, 0, kW, kH}, {}, {dim, dim, dim, dim}, false, true},
+        {"inside a clip", {0, 0, kW, kH}, {}, {dim, dim, dim, dim}, true, true},
+        {"over the edges", {-10, 30, 150, 90}, {}, {dim, dim, dim, dim}, false, true},
+        {"faint", {5, 5, 30, 20}, {}, {faint, faint, faint, faint}, false, true},
+        {"off whole pixels", {3.5f, 4.25f, 40, 30}, {}, {dim, dim, dim, dim}, false, false},
+        {"turned", {0, 0, 30, 20}, turned, {dim, dim, dim, dim}, false, false},
+        {"shaded", {0, 0, kW, kH}, {}, {dim, kRed, dim, dim}, false, false},
+    };
+    sdl::Viewport viewport;
+    viewport.winHeight = kH;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Target direct, reference;
+        ASSERT_TRUE(direct.renderer && reference.renderer);
+        direct.renderer->setSoftwareSurface(direct.surface);
+        for (Target* t : {&direct, &reference}) {
+            t->renderer->beginFrame(viewport);
+            // Every channel, alpha included, differs from corner to corner.
+            t->renderer->drawColorQuad(
+                {{0, 0, kW, kH}, {}, {{{0, 0, 255, 255}, {255, 0, 0, 40}, {0, 255, 0, 200}, {255, 255, 255, 0}}}});
+            if (c.clipped) t->renderer->pushClipRect({17, 9, 50, 41});
+            t->renderer->drawColorQuad({c.rect, c.transform, c.corners});
+            if (c.clipped) t->renderer->popClipRect();
+            t->renderer->endFrame();
+            SDL_RenderFlush(t->sdl);
+        }
+        EXPECT_EQ(direct.renderer->stats().directBlends, c.direct ? 1 : 0);
+        int differing = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const auto at = [&](const Target& t) {
+                    return static_cast<const std::uint32_t*>(t.surface->pixels)[y * t.surface->pitch / 4 + x];
+                };
+                differing += at(direct) != at(reference);
+            }
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 }  // namespace

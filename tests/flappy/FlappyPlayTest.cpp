@@ -151,8 +151,14 @@ TEST_F(FlappyPlay, BackgroundMidFlightGivesNoLongStep) {
     GameSession session(13);
     ChickenGameLayer* game = startFromMenu(session);
     ASSERT_NE(game, nullptr);
-    ASSERT_TRUE(session.runAll({"tap 320 400", "wait 0.05"}));
+    auto columns = [game] {
+        int n = 0;
+        for (qe::Node* child : game->getChildren()) n += child->getTag() == ChickenGameLayer::kColumnTag;
+        return n;
+    };
+    ASSERT_TRUE(session.runAll({"tap 320 400", "wait 0.4", "tap 320 400", "wait 0.4", "tap 320 400", "wait 0.3"}));
     const float y = game->view().chickY;
+    const int columnsBefore = columns();
     ASSERT_TRUE(session.runAll({"background", "wait 20", "sleep 600"}));
     EXPECT_EQ(game->view().chickY, y);
     ASSERT_TRUE(session.run("foreground"));
@@ -162,6 +168,8 @@ TEST_F(FlappyPlay, BackgroundMidFlightGivesNoLongStep) {
     const float dt = 1.0f / 120;
     EXPECT_NEAR(after.chickY - before.chickY, before.chickVy * dt + before.gravity * dt * dt, 1.0f);
     EXPECT_FALSE(after.dead);
+    ASSERT_TRUE(session.run("wait 0.1"));
+    EXPECT_LE(columns() - columnsBefore, 2) << "at most one pair, not one for every 1.3 s away";
 }
 
 TEST_F(FlappyPlay, ReplayBuildsANewGameInPlaceAfterAShortPause) {

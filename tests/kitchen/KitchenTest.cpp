@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "dialogs/LevelVC.h"
 #include "dialogs/SizeUpVC.h"
 #include "engine/ui/ProgressTimer.h"
@@ -189,7 +191,11 @@ TEST_F(Kitchen, ASizeLevelPlaysTheSizeUpThenHandsOver) {
     EXPECT_EQ(find<qe::ui::Text>(sizeUp, "sizelb")->getString(), "PRESHOOLER");
     EXPECT_NE(sizeUp->animation(), nullptr);
     EXPECT_EQ(coins(), before);  // not paid during the animation
-    run(8.0f);
+    // The end of the meal's animation leaves the size-up's sound playing.
+    run(2.0f);
+    const std::vector<std::string>& sounds = KySoundManager::getInstance()->names();
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), SizeUpVC::kSound), sounds.end());
+    run(6.0f);
     LevelVC* level = dialogOn<LevelVC>(*room);
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->level(), 10);

@@ -22,6 +22,7 @@ OffscreenRenderer::OffscreenRenderer(int width, int height) : width_(width), hei
         return;
     }
     renderer_ = std::make_unique<SdlRenderer>(sdl_);
+    renderer_->setSoftwareSurface(surface_);
 }
 
 OffscreenRenderer::~OffscreenRenderer() {

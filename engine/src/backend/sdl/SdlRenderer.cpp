@@ -307,6 +307,11 @@ void SdlRenderer::drawColorQuad(const ColorQuad& quad) {
         invisible = invisible && c.a == 0;
     }
     if (invisible && quad.blend != BlendMode::Opaque) return;
+    if (!opaque && blendIntoSurface(quad)) {
+        ++stats_.primitives;
+        ++stats_.directBlends;
+        return;
+    }
     useBatch(nullptr, nullptr, sdlBlendFor(quad.blend, true, opaque));
     const std::array<Vec2, 4> corners = quadCorners(quad.destination, quad.transform);
     const int base = static_cast<int>(vertices_.size());
@@ -317,6 +322,63 @@ void SdlRenderer::drawColorQuad(const ColorQuad& quad) {
     for (int k : {0, 1, 2, 2, 1, 3}) indices_.push_back(base + k);
     ++stats_.primitives;
     stats_.triangles += 2;
+}
+
+void SdlRenderer::setSoftwareSurface(SDL_Surface* surface) {
+    surface_ = software_ && surface && surface->format && surface->format->format == SDL_PIXELFORMAT_ARGB8888 ? surface
+                                                                                                              : nullptr;
+}
+
+bool SdlRenderer::blendIntoSurface(const ColorQuad& quad) {
+    if (!surface_ || quad.blend != BlendMode::Normal || !layers_.empty() || SDL_GetRenderTarget(renderer_))
+        return false;
+    const Color4B c = quad.corners[0];
+    for (const Color4B& corner : quad.corners)
+        if (corner.r != c.r || corner.g != c.g || corner.b != c.b || corner.a != c.a) return false;
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    if (sx != 1.0f || sy != 1.0f) return false;
+    // Only an upright rectangle on whole pixels: SDL's coverage of its edges is then exactly the
+    // pixels inside.
+    const std::array<Vec2, 4> corners = quadCorners(quad.destination, quad.transform);
+    Vec2 p[4];
+    for (int i = 0; i < 4; ++i) {
+        p[i] = viewport_.toPixels(corners[i]);
+        if (p[i].x != std::floor(p[i].x) || p[i].y != std::floor(p[i].y)) return false;
+    }
+    // Corners: bottom left, bottom right, top left, top right.
+    if (p[0].y != p[1].y || p[2].y != p[3].y || p[0].x != p[2].x || p[1].x != p[3].x) return false;
+    const float fx0 = std::min(p[0].x, p[1].x), fx1 = std::max(p[0].x, p[1].x);
+    const float fy0 = std::min(p[0].y, p[2].y), fy1 = std::max(p[0].y, p[2].y);
+    if (fx0 < -1e6f || fx1 > 1e6f || fy0 < -1e6f || fy1 > 1e6f) return false;
+    int x0 = std::max(0, static_cast<int>(fx0)), x1 = std::min(surface_->w, static_cast<int>(fx1));
+    int y0 = std::max(0, static_cast<int>(fy0)), y1 = std::min(surface_->h, static_cast<int>(fy1));
+    if (!clips_.empty()) {
+        const PixelRect& r = clips_.back();
+        x0 = std::max(x0, r.x), y0 = std::max(y0, r.y);
+        x1 = std::min(x1, r.x + r.w), y1 = std::min(y1, r.y + r.h);
+    }
+    flush();
+    SDL_RenderFlush(renderer_);  // what SDL still holds lies below
+    if (x1 <= x0 || y1 <= y0) return true;
+    if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return false;
+    // SDL's blend of a colour: each channel becomes d * (255 - a) / 255 + c * a / 255 (the alpha
+    // channel adds a), in whole numbers; one table per channel.
+    const unsigned a = c.a, inva = 255 - a;
+    std::uint32_t table[4][256];
+    const unsigned add[4] = {c.b * a / 255, c.g * a / 255, c.r * a / 255, a};
+    for (int channel = 0; channel < 4; ++channel)
+        for (unsigned v = 0; v < 256; ++v) table[channel][v] = (inva * v / 255 + add[channel]) << (8 * channel);
+    for (int y = y0; y < y1; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface_->pixels) +
+                                                     static_cast<std::ptrdiff_t>(y) * surface_->pitch);
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t d = row[x];
+            row[x] = table[0][d & 0xff] | table[1][(d >> 8) & 0xff] | table[2][(d >> 16) & 0xff] | table[3][d >> 24];
+        }
+    }
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    return true;
 }
 
 void SdlRenderer::drawTriangles(const TriangleMesh& mesh) {

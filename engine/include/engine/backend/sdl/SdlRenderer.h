@@ -65,6 +65,11 @@ public:
     void endLayer(std::uint8_t opacity, const std::vector<Vec2>& maskFan) override;
 
     SDL_Renderer* sdlRenderer() const { return renderer_; }
+    // The surface a software renderer draws into, for drawing it cannot do fast: a see-through
+    // rectangle of one colour (a dimming layer) is blended straight into its pixels, with the same
+    // arithmetic as SDL's own blend. Null (the default) leaves everything to SDL. The surface must be
+    // ARGB8888 and outlive this object.
+    void setSoftwareSurface(SDL_Surface* surface);
     const Viewport& viewport() const { return viewport_; }
 
     // What the last frame cost.
@@ -74,6 +79,7 @@ public:
         int triangles = 0;
         int uploads = 0;       // textures uploaded during the frame
         int turnedCopies = 0;  // quads drawn as rotated copies (software renderer)
+        int directBlends = 0;  // one-colour rectangles blended straight into the software surface
     };
     const Stats& stats() const { return stats_; }
 
@@ -106,9 +112,14 @@ private:
     // triangles.
     bool copyTurned(const Uploaded& texture, const SDL_Vertex (&corners)[4], int sdlBlend);
 
+    // Blends a one-colour see-through upright rectangle with whole-pixel corners into surface_;
+    // false when the quad is not one (or the frame draws elsewhere): SDL draws it.
+    bool blendIntoSurface(const ColorQuad& quad);
+
     SDL_Renderer* renderer_;
-    bool software_ = false;  // SDL's software renderer: turned pictures go through copyTurned
-    std::uint64_t serial_;   // tells this renderer's uploads from those of renderers now gone
+    SDL_Surface* surface_ = nullptr;  // see setSoftwareSurface
+    bool software_ = false;           // SDL's software renderer: turned pictures go through copyTurned
+    std::uint64_t serial_;            // tells this renderer's uploads from those of renderers now gone
     Viewport viewport_;
     int pixelsWide_ = 0, pixelsHigh_ = 0;
 
