@@ -1,24 +1,14 @@
 #pragma once
 
 // The bathroom ("Room3.csb"): the room frame with the toilet and the bath button. Whether the bath
-// is open is the stored flag "isGoTam"; while it is, the host does not listen and no dialog opens,
-// and going to another room closes it. The toilet and the bath come with the bathroom's own
-// activity; until then the bath button only says so in the log.
+// is open is the stored flag "isGoTam"; the toilet and the bath button are the bathroom's own activity
+// (BathroomToilet).
 
 #include <string_view>
 
+#include "rooms/BathroomToilet.h"
 #include "rooms/RoomBase.h"
 #include "toolkit/Screens.h"
-
-class BathroomActivity final : public RoomActivity {
-public:
-    qe::ui::Widget::ClickCallback handlerFor(std::string_view name) override;
-    bool canListen() const override;
-    bool mayOpenDialog() const override;
-    void beforeLeavingForRoom() override;
-
-    void goTam(qe::Ref* sender);
-};
 
 class Room3 : public RoomBase {
 public:
@@ -39,8 +29,11 @@ public:
     static Room3* create() { return catalogue::create<Room3>(); }
     const char* className() const override { return "Room3"; }
 
-    Room3() : RoomBase(kDefinition, &bathroom_) {}
+    Room3() : RoomBase(kDefinition, &bathroom_), bathroom_(*this) {}
+
+    BathroomToilet& bathroom() { return bathroom_; }
+    void reloadForToilet() override { bathroom_.reloadForToilet(); }
 
 private:
-    BathroomActivity bathroom_;
+    BathroomToilet bathroom_;
 };

@@ -25,6 +25,7 @@
 #include "engine/ui/Text.h"
 #include "host/RecordingHost.h"
 #include "pet/PetPerCent.h"
+#include "state/DataManager.h"
 #include "state/GameKeys.h"
 #include "state/KyLib.h"
 #include "support/GameTestSupport.h"
@@ -79,6 +80,9 @@ protected:
     qe::Scene* showRoom(int number, double level) {
         for (Need n : {Need::Sleep, Need::Ban, Need::Buon, Need::Vesinh, Need::No}) gametest::setNeed(n, 80.0);
         gametest::setNeed(kRoomNeed[number - 1], level);
+        // Below 20 the bathroom would send the pet to the toilet, whose counter fills the tab; with
+        // the bath open the tab keeps the stored level.
+        DataManager::getInstance()->setBoolWithKey(keys::isGoTam, number == 3);
         qe::Scene* room = SceneCatalogue::createScene("Room" + std::to_string(number) + ".csb");
         if (!room) return nullptr;
         qe::Director::getInstance().runWithScene(room);
