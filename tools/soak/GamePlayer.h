@@ -1,11 +1,12 @@
 #pragma once
 
-// A player the soak lets play some of the Stick Hero games the monkey starts, so that the soak
+// A player the soak lets play some of the Stick Hero, Flappy chicken and Swing chicken games the
+// monkey starts, so that the soak
 // reaches what random taps never do: long games, high scores, the later daily missions. It reads
-// the game's own state (the next ledge, the ninja) and answers with script lines: a hold as long
-// as its aim asks for (with an error of up to 12 units either way), then waits while the ninja
-// crosses. Its choices come from its own generator, so a seed gives the same lines; between holds
-// the monkey gets a step now and then.
+// the game's own state and answers with script lines. In Stick Hero (the next ledge, the ninja): a
+// hold as long as its aim asks for (with an error of up to 12 units either way), then waits while
+// the ninja crosses. In the chick games, frame by frame, the game's own bot's tap or a wait. Its choices come from its
+// own generator, so a seed gives the same lines; between holds the monkey gets a step now and then.
 
 #include <cstdint>
 #include <deque>
@@ -13,6 +14,9 @@
 #include <string>
 
 #include "tools/soak/Monkey.h"
+
+class ChickenGameLayer;
+class SW_ChickenGameLayer;
 
 namespace quillo::soak {
 
@@ -31,6 +35,8 @@ public:
     int bestScore() const { return best_; }
 
 private:
+    std::optional<std::string> nextChickFrame(ChickenGameLayer* flappy, SW_ChickenGameLayer* swing);
+
     SoakRandom random_;
     const void* game_ = nullptr;  // the game in front when last looked at (identity only)
     bool playing_ = false;
