@@ -17,6 +17,8 @@
 #include "minigames/GameMiniVC.h"
 #include "minigames/GameOverVC.h"
 #include "minigames/MiniGames.h"
+#include "minigames/flappy/ChickenGameLayer.h"
+#include "minigames/flappy/FlappyBirdManager.h"
 #include "minigames/ninja/Hero.h"
 #include "minigames/ninja/PlayScene.h"
 #include "minigames/stickhero/StickHero.h"
@@ -72,7 +74,13 @@ struct CodeSceneEntry {
     std::string_view name;
     qe::Scene* (*make)();
 };
-const std::vector<CodeSceneEntry> kCodeScenes = {};
+const std::vector<CodeSceneEntry> kCodeScenes = {
+    {"ChickenGameLayer",
+     [] {
+         FlappyBirdManager::shareInstance();
+         return ChickenGameLayer::scene();
+     }},
+};
 
 std::size_t catalogueRank(std::string_view name) {
     const auto& order = catalogue::kCatalogueOrder;

@@ -20,6 +20,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TransitionScene.h"
 #include "engine/store/SettingsStore.h"
 #include "minigames/MiniGames.h"
 #include "state/DataManager.h"
@@ -51,6 +52,7 @@ public:
         files.setResourceRoot(QUILLO_ASSET_ROOT);
         files.setSearchPaths({quillo::assets::kSearchDirectories.begin(), quillo::assets::kSearchDirectories.end()});
         SceneCatalogue::registerReaders();
+        SceneCatalogue::registerScenes();
         director.runWithScene(qe::Scene::create());
         frame();
     }
@@ -72,7 +74,15 @@ public:
         clock_->advance(kFrame);
         qe::Director::getInstance().drawFrame(kFrame, nullptr);
     }
-    static Game* running() { return dynamic_cast<Game*>(qe::Director::getInstance().getRunningScene()); }
+    // The game in front: the running scene itself, or the layer of a plain scene that holds it.
+    static Game* running() {
+        qe::Scene* scene = qe::Director::getInstance().getRunningScene();
+        if (auto* game = dynamic_cast<Game*>(scene)) return game;
+        if (scene && !dynamic_cast<qe::TransitionScene*>(scene))
+            for (qe::Node* child : scene->getChildren())
+                if (auto* game = dynamic_cast<Game*>(child)) return game;
+        return nullptr;
+    }
 
     // As the menu starts the game: the frames of its transition run until the game is in front.
     // `frames` gets their number.

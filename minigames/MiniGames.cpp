@@ -22,6 +22,8 @@ constexpr float kReplaySeconds = 0.5f;
 // KyLib::numCall_Clothes_ID while a mini-game (not a room) is in front.
 constexpr int kNotInRoom = 10;
 
+constexpr std::array<std::string_view, 1> kFlappyAtlases = {"flappy.plist"};
+constexpr std::array<std::string_view, 1> kSwingAtlases = {"swing.plist"};
 constexpr std::array<std::string_view, 1> kShooterAtlases = {"shootermini.plist"};
 constexpr std::array<std::string_view, 2> kStickHeroAtlases = {"pig_ninja.plist", "Stickyasset.plist"};
 constexpr std::array<std::string_view, 3> kNinjaJumpAtlases = {"pigJump1.plist", "pigJump2.plist", "asset.plist"};
@@ -32,6 +34,7 @@ const std::array<GameInfo, kGameCount> kGames{{
     {.index = kFlappy,
      .name = "Flappy chicken",
      .handler = "goFlappy",
+     .atlases = kFlappyAtlases,
      .sceneName = "ChickenGameLayer",
      .push = PushTransition::FlipX,
      .replay = ReplayKind::InPlace,
@@ -66,6 +69,7 @@ const std::array<GameInfo, kGameCount> kGames{{
     {.index = kSwing,
      .name = "Swing chicken",
      .handler = "goSwing",
+     .atlases = kSwingAtlases,
      .sceneName = "SW_ChickenGameLayer",
      .push = PushTransition::FlipY,
      .replay = ReplayKind::InPlace,

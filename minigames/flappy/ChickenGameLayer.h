@@ -1,0 +1,116 @@
+#pragma once
+
+// Flappy chicken (game 1). The chick hangs at a third of the screen's width; each tap gives it an
+// upward speed that grows with how quickly the taps follow each other, gravity pulls it down.
+// Column pairs slide in from the right every 1.3 s once the first tap has been made; flying past a
+// pair scores a point (and pays a coin). The gap between the columns narrows as the score grows.
+// Touching a column, the ground or the top of the world ends the game: the chick drops to the
+// ground and the result dialog opens.
+//
+// Motion and contacts are Box2D's, in one world at 32 points a metre: the chick is a dynamic body,
+// the columns, score markers and ground tiles kinematic ones moving left. The world is stepped
+// once a frame by that frame's time; the contacts the step reports are acted on after it.
+//
+// The end is minigames::endGame; the result dialog's replay calls refreshGame().
+
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "engine/scene/Scene.h"
+#include "minigames/MiniGames.h"
+#include "minigames/MyContactListener.h"
+#include "minigames/ScorePanel.h"
+
+namespace qe {
+class Label;
+class Sprite;
+class Touch;
+class Event;
+}  // namespace qe
+
+class ChimSP;
+
+class ChickenGameLayer : public qe::Layer, public minigames::Replayable {
+public:
+    static constexpr int kGameIndex = minigames::kFlappy;
+    static constexpr int kChickTag = 88;
+    static constexpr int kColumnTag = 120;
+    static constexpr int kMarkerTag = 68;
+    static constexpr int kGroundTag = 100;
+    static constexpr float kGravity = -92.0f;       // m/s²
+    static constexpr float kScrollSpeed = -8.333f;  // m/s
+    static constexpr float kColumnSeconds = 1.3f;   // between two column pairs
+    static constexpr float kSpawnX = 960.0f;
+    static constexpr float kGroundTop = 128.0f;
+    static constexpr int kVelocityIterations = 8;
+    static constexpr int kPositionIterations = 1;
+
+    static qe::Scene* scene();
+    static ChickenGameLayer* create();
+    const char* className() const override { return "ChickenGameLayer"; }
+    bool init() override;
+    ~ChickenGameLayer() override;
+
+    // The gap for a score, and the upward speed (m/s) of a tap `sinceLast` ms after the last one.
+    static int gapForScore(int score);
+    static float flapSpeed(std::int64_t sinceLast);
+
+    bool onTouchBegan(qe::Touch* touch, qe::Event* event);
+    void TaoChuongNgaiVat(float dt);
+    void checkGameOver();
+    void checkTangDiem();
+    void TaoNenDat();
+    void createBodyMap(qe::Sprite* sprite);
+    void GameOver();
+    void addEarnCoinView();
+    void chimcamdau(float dt);
+    void refreshGame() override;
+
+    // What a player sees (screen points; speeds in points a second).
+    struct View {
+        bool started = false, dead = false;
+        int score = 0;
+        float chickX = 0, chickY = 0, chickVy = 0, chickHalfHeight = 0;
+        bool hasGap = false;
+        float gapLeft = 0, gapRight = 0;  // the column pair's sides
+        float gapBottom = 0, gapTop = 0;  // the opening between them
+        float nextFlapSpeed = 0;          // what a tap now would give, points a second
+        float gravity = 0;                // points a second squared
+        float groundTop = kGroundTop, worldTop = 0;
+    };
+    View view() const;
+    // A hash of the game's state (score, chick, every body), for golden replays.
+    std::uint64_t stateHash() const;
+
+    b2World* world() const { return world_.get(); }
+    ChimSP* chick() const { return chick_; }
+    const minigames::ScorePanel& scorePanel() const { return panel_; }
+    bool isDead() const { return dead_ != 0; }
+    int score() const { return score_; }
+
+protected:
+    void update(float dt) override;
+    void onEnter() override;
+
+private:
+    void destroyWithBody(qe::Node* sprite);
+
+    std::unique_ptr<b2World> world_;
+    minigames::MyContactListener contacts_;
+    minigames::ScorePanel panel_;
+    qe::Label* ready_ = nullptr;
+    qe::Sprite* tapHint_ = nullptr;
+    ChimSP* chick_ = nullptr;
+    std::uint8_t dead_ = 0;
+    std::uint8_t started_ = 0;
+    bool refreshing_ = false;
+    int score_ = 0;
+    float referenceHeight_ = 0;
+    float previousHeight_ = 0;
+    std::int64_t lastTapMillis_ = 0;
+    qe::Size size_;
+    float scale_ = 1.0f;
+};

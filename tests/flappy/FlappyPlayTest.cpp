@@ -1,0 +1,231 @@
+// Flappy chicken played from the living room's menu through the simulator's commands: its rules,
+// the bot and the contract after each game, replay, odd moments, and the golden replay.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/core/Clock.h"
+#include "minigames/GameEnd.h"
+#include "minigames/GameOverVC.h"
+#include "minigames/GameSession.h"
+#include "minigames/flappy/ChickenGameLayer.h"
+#include "minigames/flappy/ChimSP.h"
+#include "minigames/flappy/FlappyBot.h"
+#include "state/GameKeys.h"
+#include "state/KyLib.h"
+#include "state/PayManager.h"
+
+namespace {
+
+using namespace minigametest;
+
+constexpr std::uint64_t kGoldenSeed = 7;
+constexpr int kGoldenScore = 30;
+constexpr std::uint64_t kGoldenHash = 8894840067619445696ull;
+const char* const kGoldenScript = QUILLO_TEST_DATA_DIR "/../flappy/data/flappy-golden.sim";
+
+ChickenGameLayer* runningGame() {
+    qe::Scene* scene = GameSession::front();
+    if (!scene) return nullptr;
+    for (qe::Node* child : scene->getChildren())
+        if (auto* layer = dynamic_cast<ChickenGameLayer*>(child)) return layer;
+    return nullptr;
+}
+
+GameOverVC* resultOf(const qe::Node* game) {
+    for (qe::Node* child : game->getChildren())
+        if (auto* dialog = dynamic_cast<GameOverVC*>(child)) return dialog;
+    return nullptr;
+}
+
+// Plays with the bot until the result is shown (at most `seconds` of game time); from `enough`
+// points on the bot stops flapping, so that the chick falls and the game ends.
+bool playWithBot(GameSession& session, const flappy::Bot& bot, int enough = 25, double seconds = 300) {
+    for (int i = 0; i < static_cast<int>(seconds * 120); ++i) {
+        ChickenGameLayer* game = runningGame();
+        if (!game) return false;
+        if (resultOf(game)) return true;
+        if (game->score() < enough && bot.decide(game->view())) {
+            if (!session.run("tap 320 400")) return false;
+        }
+        session.frame();
+    }
+    return false;
+}
+
+class FlappyPlay : public GameSessionTest {
+protected:
+    ChickenGameLayer* startFromMenu(GameSession& session) {
+        if (!session.runAll(kToTheMenu) || !session.run("press goFlappy")) return nullptr;
+        session.settle();
+        return runningGame();
+    }
+};
+
+TEST(FlappyRules, GapNarrowsWithTheScore) {
+    const std::pair<int, int> cases[] = {{0, 214}, {10, 214}, {11, 210}, {20, 210}, {21, 206}, {40, 206}, {41, 202}};
+    for (auto [score, gap] : cases) EXPECT_EQ(ChickenGameLayer::gapForScore(score), gap) << "score " << score;
+}
+
+TEST(FlappyRules, FlapSpeedGrowsWithQuickTaps) {
+    const std::pair<std::int64_t, float> cases[] = {{1000, 20.2f},
+                                                    {5000, 20.2f},
+                                                    {100, 29.5f},
+                                                    {0, 30.4f},
+                                                    {-3000, 20.2f} /* a clock moved back */,
+                                                    {900, 2.0f * (0.35f * 2 + 10.1f)}};
+    for (auto [since, speed] : cases) EXPECT_NEAR(ChickenGameLayer::flapSpeed(since), speed, 1e-4) << since << " ms";
+}
+
+class FlappyBotPlay : public FlappyPlay, public ::testing::WithParamInterface<std::uint64_t> {};
+
+TEST_P(FlappyBotPlay, FromTheMenuAndTheGameKeepsTheContract) {
+    GameSession session(GetParam());
+    ChickenGameLayer* game = startFromMenu(session);
+    ASSERT_NE(game, nullptr);
+    data().setIntergerWithKey(keys::kDailyState, 1);
+    data().setIntergerWithKey(keys::numbered(keys::kDailyNum, 1), minigames::kFlappy);
+    data().setIntergerWithKey(minigames::bestScoreKey(minigames::kFlappy), 3);
+    const int coinsBefore = PayManager::getInstance()->getXu();
+
+    ASSERT_TRUE(playWithBot(session, flappy::Bot()));
+    const int score = game->score();
+    EXPECT_GE(score, 25) << "the bot plays well until it stops";
+    EXPECT_EQ(KyLib::id_GameMini, minigames::kFlappy);
+    EXPECT_EQ(KyLib::score_GameMini, score);
+    EXPECT_EQ(KyLib::coin_GameMini, score);
+    EXPECT_EQ(PayManager::getInstance()->getXu() - coinsBefore, score) << "coins paid = the score";
+    EXPECT_EQ(data().getIntergerWithKey(minigames::bestScoreKey(minigames::kFlappy)), std::max(3, score));
+    GameOverVC* dialog = resultOf(game);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->shownScore(), score);
+    EXPECT_EQ(game->chick()->body(), nullptr) << "the chick's body went with the crash";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FlappyBotPlay, ::testing::Values(1u, 2u, 3u));
+
+TEST_F(FlappyPlay, BeforeTheFirstTapTheChickHangsAndNoColumnComes) {
+    GameSession session(11);
+    ChickenGameLayer* game = startFromMenu(session);
+    ASSERT_NE(game, nullptr);
+    const float y = game->view().chickY;
+    ASSERT_TRUE(session.run("wait 3"));
+    EXPECT_EQ(game->view().chickY, y);
+    EXPECT_FALSE(game->view().hasGap);
+    ASSERT_TRUE(session.runAll({"tap 320 400", "wait 0.1"}));
+    EXPECT_TRUE(game->view().started);
+    EXPECT_GT(game->view().chickY, y) << "the first tap lifts it";
+    ASSERT_TRUE(session.run("wait 1.4"));
+    EXPECT_TRUE(game->view().hasGap) << "a pair comes once the game has started";
+}
+
+// The chick flown into the top of the world: a contact with the world's edge (the chick is its
+// second fixture) still ends the game, with the crash overlays since its fall is long.
+TEST_F(FlappyPlay, QuickTapsIntoTheTopEndTheGame) {
+    GameSession session(12);
+    ChickenGameLayer* game = startFromMenu(session);
+    ASSERT_NE(game, nullptr);
+    // Taps faster than the frames: two in one frame give the fastest climb, never more.
+    for (int i = 0; i < 12 && !game->isDead(); ++i)
+        ASSERT_TRUE(session.runAll({"tap 320 400", "tap 320 400", "wait 0.05"}));
+    ASSERT_TRUE(game->isDead());
+    ASSERT_TRUE(session.run("wait 0.3"));
+    EXPECT_TRUE(game->chick()->collisionOverlay()->isVisible() || game->chick()->fallingOverlay()->isVisible());
+    ASSERT_TRUE(session.run("wait 0.6"));
+    EXPECT_TRUE(game->chick()->deadOverlay()->isVisible());
+    EXPECT_NEAR(game->chick()->getPositionY(), game->chick()->getContentSize().height / 2 + 125, 0.5)
+        << "it lies on the ground";
+    ASSERT_NE(resultOf(game), nullptr);
+    EXPECT_EQ(KyLib::score_GameMini, 0);
+}
+
+// Sent to the background in mid-flight: nothing moves while away, and back in front each frame is
+// one step of 1/120 s, never one long step for the time away.
+TEST_F(FlappyPlay, BackgroundMidFlightGivesNoLongStep) {
+    GameSession session(13);
+    ChickenGameLayer* game = startFromMenu(session);
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(session.runAll({"tap 320 400", "wait 0.05"}));
+    const float y = game->view().chickY;
+    ASSERT_TRUE(session.runAll({"background", "wait 20", "sleep 600"}));
+    EXPECT_EQ(game->view().chickY, y);
+    ASSERT_TRUE(session.run("foreground"));
+    const ChickenGameLayer::View before = game->view();
+    session.frame();
+    const ChickenGameLayer::View after = game->view();
+    const float dt = 1.0f / 120;
+    EXPECT_NEAR(after.chickY - before.chickY, before.chickVy * dt + before.gravity * dt * dt, 1.0f);
+    EXPECT_FALSE(after.dead);
+}
+
+TEST_F(FlappyPlay, ReplayBuildsANewGameInPlaceAfterAShortPause) {
+    GameSession session(14);
+    ChickenGameLayer* game = startFromMenu(session);
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(session.runAll({"tap 320 400", "wait 4"}));  // one flap, then the ground
+    ASSERT_NE(resultOf(game), nullptr);
+    ASSERT_TRUE(session.run("wait 0.6"));
+    ASSERT_TRUE(session.runAll({"press onRefresh", "wait 0.2"}));
+    EXPECT_EQ(runningGame(), game) << "the old game stays for 0.3 s";
+    ASSERT_TRUE(session.run("wait 0.15"));
+    ChickenGameLayer* again = runningGame();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, game);
+    EXPECT_FALSE(GameSession::inTransition()) << "replaced without a transition";
+    EXPECT_EQ(again->score(), 0);
+    EXPECT_EQ(qe::Director::getInstance().getSceneStackSize(), 2u) << "the room stays below";
+}
+
+TEST_F(FlappyPlay, ATamperedBestScoreShowsAsNoBest) {
+    data().setIntergerWithKey(minigames::bestScoreKey(minigames::kFlappy), -50);
+    GameSession session(15);
+    ChickenGameLayer* game = startFromMenu(session);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->scorePanel().bestText->getString(), "0");
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST_F(FlappyPlay, GoldenReplay) {
+    // QUILLO_WRITE_GOLDEN=1 plays a new golden game with the bot and writes its script (after a
+    // change of the rules made on purpose; the score and hash below are then updated by hand).
+    if (std::getenv("QUILLO_WRITE_GOLDEN")) {
+        GameSession session(kGoldenSeed);
+        ASSERT_NE(startFromMenu(session), nullptr);
+        ASSERT_TRUE(playWithBot(session, flappy::Bot(), 30));
+        std::ofstream(kGoldenScript, std::ios::binary)
+            << "# Flappy chicken's golden replay: a fresh installation, the menu, one game played by the test bot.\n"
+               "# quillo-sim --time \"2026-05-28 22:06:40\" --seed 7 tests/flappy/data/flappy-golden.sim\n"
+            << session.script();
+        ChickenGameLayer* game = runningGame();
+        ASSERT_NE(game, nullptr);
+        std::printf("golden: score %d, hash %llu\n", game->score(), static_cast<unsigned long long>(game->stateHash()));
+        GTEST_SKIP() << "written; run again without QUILLO_WRITE_GOLDEN";
+    }
+    GameSession session(kGoldenSeed);
+    std::istringstream script(readFile(kGoldenScript));
+    int lines = 0;
+    for (std::string line; std::getline(script, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        ASSERT_TRUE(session.run(line));
+        ++lines;
+    }
+    ASSERT_GT(lines, 20);
+    ChickenGameLayer* game = runningGame();
+    ASSERT_NE(game, nullptr);
+    ASSERT_NE(resultOf(game), nullptr) << "the game is over at the end of the script";
+    EXPECT_EQ(game->score(), kGoldenScore);
+    EXPECT_EQ(game->stateHash(), kGoldenHash);
+    EXPECT_EQ(KyLib::score_GameMini, kGoldenScore);
+}
+
+}  // namespace
