@@ -11,7 +11,9 @@
 #include "dialogs/EditName.h"
 #include "dialogs/EventVC.h"
 #include "dialogs/InforVC.h"
+#include "dialogs/LevelVC.h"
 #include "dialogs/ShareVC.h"
+#include "dialogs/SizeUpVC.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "minigames/GameMiniVC.h"
@@ -23,6 +25,8 @@
 #include "minigames/ninja/PlayScene.h"
 #include "minigames/stickhero/StickHero.h"
 #include "minigames/stickhero/StickHeroGame.h"
+#include "minigames/swing/SW_ChickenGameLayer.h"
+#include "minigames/swing/SwingCopterManager.h"
 #include "rooms/Room1.h"
 #include "rooms/Room2.h"
 #include "rooms/Room3.h"
@@ -67,6 +71,8 @@ const ReaderEntry kReaders[] = {
     {"FoodVCReader", &GameReader<FoodVC>::getInstance},
     {"ClothesVCReader", &GameReader<ClothesVC>::getInstance},
     {"ClothesVC_PetReader", &GameReader<ClothesVC_Pet>::getInstance},
+    {"LevelVCReader", &GameReader<LevelVC>::getInstance},
+    {"SizeUpVCReader", &GameReader<SizeUpVC>::getInstance},
 };
 
 // The scenes built in code, by the name the screens open them with: {"FlappyScene", &Flappy::scene}.
@@ -79,6 +85,11 @@ const std::vector<CodeSceneEntry> kCodeScenes = {
      [] {
          FlappyBirdManager::shareInstance();
          return ChickenGameLayer::scene();
+     }},
+    {"SW_ChickenGameLayer",
+     [] {
+         SwingCopterManager::shareInstance();
+         return SW_ChickenGameLayer::scene();
      }},
 };
 

@@ -20,6 +20,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "minigames/flappy/ChickenGameLayer.h"
 #include "minigames/flappy/FlappyBot.h"
+#include "minigames/swing/SwingBot.h"
 
 namespace {
 
@@ -41,6 +42,17 @@ struct Flappy {
     static int score(const Game& game) { return game.score(); }
     static void step(Game& game) {
         game.world()->Step(kFrame, ChickenGameLayer::kVelocityIterations, ChickenGameLayer::kPositionIterations);
+    }
+};
+
+struct Swing {
+    using Game = SW_ChickenGameLayer;
+    using Bot = swing::Bot;
+    static constexpr int kIndex = SW_ChickenGameLayer::kGameIndex;
+    static bool over(const Game& game) { return game.view().over; }
+    static int score(const Game& game) { return game.score(); }
+    static void step(Game& game) {
+        game.world()->Step(kFrame, SW_ChickenGameLayer::kVelocityIterations, SW_ChickenGameLayer::kPositionIterations);
     }
 };
 
@@ -148,10 +160,19 @@ void BM_FlappyWorldStep(benchmark::State& state) { worldStep<Flappy>(state); }
 void BM_FlappyRenderedFrame(benchmark::State& state) { renderedFrame<Flappy>(state); }
 void BM_FlappyBotScores(benchmark::State& state) { botScores<Flappy>(state); }
 
+void BM_SwingHeadlessFrame(benchmark::State& state) { headlessFrame<Swing>(state); }
+void BM_SwingWorldStep(benchmark::State& state) { worldStep<Swing>(state); }
+void BM_SwingRenderedFrame(benchmark::State& state) { renderedFrame<Swing>(state); }
+void BM_SwingBotScores(benchmark::State& state) { botScores<Swing>(state); }
+
 }  // namespace
 
 BENCHMARK(BM_FlappyHeadlessFrame);
+BENCHMARK(BM_SwingHeadlessFrame);
 BENCHMARK(BM_FlappyWorldStep);
+BENCHMARK(BM_SwingWorldStep);
 BENCHMARK(BM_FlappyRenderedFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwingRenderedFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlappyBotScores)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_SwingBotScores)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_MAIN();

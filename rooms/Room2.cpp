@@ -1,5 +1,1 @@
 #include "rooms/Room2.h"
-
-#include "state/KySoundManager.h"
-
-void KitchenActivity::stopSounds() { KySoundManager::getInstance()->stopEffect(kEatSound); }

@@ -1,20 +1,13 @@
 #pragma once
 
 // The kitchen ("Room2.csb"): the room frame with the pet sitting lower, behind the table, and the
-// food plates under it. Feeding comes with the kitchen's own activity; until then its only own
-// step is the eating sound, stopped before a slap and a dialog.
+// food plates under it (KitchenFeeding: the plates, feeding, growth and level-up).
 
 #include <string_view>
 
+#include "rooms/KitchenFeeding.h"
 #include "rooms/RoomBase.h"
 #include "toolkit/Screens.h"
-
-class KitchenActivity final : public RoomActivity {
-public:
-    static constexpr char kEatSound[] = "eff_eat.mp3";
-
-    void stopSounds() override;
-};
 
 class Room2 : public RoomBase {
 public:
@@ -34,8 +27,10 @@ public:
     static Room2* create() { return catalogue::create<Room2>(); }
     const char* className() const override { return "Room2"; }
 
-    Room2() : RoomBase(kDefinition, &kitchen_) {}
+    Room2() : RoomBase(kDefinition, &kitchen_), kitchen_(*this) {}
+
+    KitchenFeeding& kitchen() { return kitchen_; }
 
 private:
-    KitchenActivity kitchen_;
+    KitchenFeeding kitchen_;
 };

@@ -21,6 +21,8 @@ inline constexpr char kSoundMute[] = "kSoundMute";
 inline constexpr char kLevelPet[] = "kLevelPet";
 inline constexpr char KPerTangtruong[] = "KPerTangtruong";
 inline constexpr char kSpeed[] = "kSpeed";
+// The level whose coin bonus has not been paid yet (0 or missing: none); written with the level.
+inline constexpr char kLevelBonusDue[] = "kLevelBonusDue";
 inline constexpr char kPerSleep[] = "kPerSleep";
 inline constexpr char kPerBan[] = "kPerBan";
 inline constexpr char kPerBuon[] = "kPerBuon";
@@ -104,7 +106,7 @@ public:
     static constexpr double kFirstRunNeed = 50;  // percent, all five needs
     static constexpr int kXemQCHoursBack = 3;
 
-    static constexpr std::array<KeyDef, 47> kCatalogue = {{
+    static constexpr std::array<KeyDef, 48> kCatalogue = {{
         {keys::kIsFirstSetting, KeyType::Bool, FirstRun::Value, 1},
         {keys::isGoTam, KeyType::Bool, FirstRun::EveryLaunch, 0},
         {keys::kIsRoom1, KeyType::Bool, FirstRun::Value, 1},  // cleared when the living room is left
@@ -112,6 +114,7 @@ public:
         {keys::kLevelPet, KeyType::Int, FirstRun::Value, 1},
         {keys::KPerTangtruong, KeyType::Double, FirstRun::None},
         {keys::kSpeed, KeyType::Double, FirstRun::Value, 1},  // each garment bought adds its bonus
+        {keys::kLevelBonusDue, KeyType::Int, FirstRun::None},
         {keys::kPerSleep, KeyType::Double, FirstRun::Value, kFirstRunNeed},
         {keys::kPerBan, KeyType::Double, FirstRun::Value, kFirstRunNeed},
         {keys::kPerBuon, KeyType::Double, FirstRun::Value, kFirstRunNeed},

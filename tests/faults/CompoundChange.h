@@ -36,6 +36,8 @@ struct CompoundChange {
     std::string setup;
     std::string reach;
     std::string act;
+    // Instead of `reach` and `act`: the whole run, every operation of which is killed.
+    std::string change;
     std::string time = "2026-06-01 09:00:00";
     std::set<std::string> together;
     std::set<std::string> drifting;
@@ -92,7 +94,7 @@ inline CompoundKillReport killThroughout(const CompoundChange& change, const fs:
     const fs::path setupScript = root / "setup.sim", changeScript = root / "change.sim",
                    reachScript = root / "reach.sim";
     std::ofstream(setupScript) << change.setup;
-    std::ofstream(changeScript) << change.reach << change.act;
+    std::ofstream(changeScript) << change.reach << change.act << change.change;
     std::ofstream(reachScript) << change.reach;
 
     // The state before, and the state after an uninterrupted change.
@@ -134,7 +136,7 @@ inline CompoundKillReport killThroughout(const CompoundChange& change, const fs:
         if (!counted.exited || counted.status != 0) return -1;
         return std::atol(readFile(countFile).c_str());
     };
-    report.reaching = count(reachScript, "probe-reach");
+    report.reaching = change.reach.empty() ? 0 : count(reachScript, "probe-reach");
     report.operations = count(changeScript, "probe-change");
     if (report.reaching < 0 || report.operations <= report.reaching) {
         problem("the counting runs failed, or the change made no file operation");

@@ -8,12 +8,14 @@
 #include <sstream>
 #include <string>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Clock.h"
 #include "minigames/GameEnd.h"
 #include "minigames/GameOverVC.h"
 #include "minigames/GameSession.h"
 #include "minigames/flappy/ChickenGameLayer.h"
 #include "minigames/flappy/ChimSP.h"
+#include "minigames/flappy/FlappyBirdManager.h"
 #include "minigames/flappy/FlappyBot.h"
 #include "state/GameKeys.h"
 #include "state/KyLib.h"
@@ -186,6 +188,18 @@ TEST_F(FlappyPlay, ATamperedBestScoreShowsAsNoBest) {
     ChickenGameLayer* game = startFromMenu(session);
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->scorePanel().bestText->getString(), "0");
+}
+
+// The game's quieter music must not turn the music back on while the player has the sound off.
+TEST_F(FlappyPlay, MusicVolumeStaysOffWhileTheSoundIsOff) {
+    qe::AudioEngine& audio = qe::AudioEngine::getInstance();
+    for (bool mute : {true, false}) {
+        data().setBoolWithKey(keys::kSoundMute, mute);
+        audio.setBackgroundMusicVolume(mute ? 0.0f : 1.0f);
+        FlappyBirdManager::shareInstance()->prepareSound();
+        EXPECT_FLOAT_EQ(audio.backgroundMusicVolume(), mute ? 0.0f : 0.3f) << (mute ? "muted" : "sound on");
+    }
+    audio.setBackgroundMusicVolume(1.0f);
 }
 
 std::string readFile(const std::string& path) {

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "state/KyLib.h"
 #include "state/PayManager.h"
 #include "toolkit/NodeLookup.h"
+#include "tools/soak/GamePlayer.h"
 
 namespace {
 
@@ -200,6 +202,28 @@ TEST_F(StickHeroPlay, GoldenReplay) {
     EXPECT_EQ(game->view().score, kGoldenScore);
     EXPECT_EQ(stickhero::stateHash(*game), kGoldenHash);
     EXPECT_EQ(KyLib::score_GameMini, kGoldenScore);
+}
+
+}  // namespace
+
+namespace {
+
+// The soak's player takes over a game and plays it well past what random taps reach.
+TEST_F(StickHeroPlay, TheSoaksPlayerPlaysAGameThroughScriptLines) {
+    GameSession session(8);
+    ASSERT_NE(startFromMenu(session), nullptr);
+    quillo::soak::GamePlayer player(3);
+    for (int i = 0; i < 120 * 300 && runningGame() && !runningGame()->view().over; ++i) {
+        if (std::optional<std::string> line = player.next()) {
+            ASSERT_TRUE(session.run(*line));
+        } else {
+            session.frame();
+        }
+    }
+    ASSERT_EQ(player.gamesPlayed(), 1);
+    ASSERT_NE(runningGame(), nullptr);
+    EXPECT_TRUE(runningGame()->view().over);
+    EXPECT_GE(runningGame()->view().score, 5);
 }
 
 }  // namespace

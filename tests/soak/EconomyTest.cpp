@@ -1,5 +1,5 @@
 // The soak's economy check: the coins move only by a price, a reward or a bonus of the game, and
-// no count of goods goes below 0.
+// no count of goods goes below 0, and a level comes only from eating, one at a time.
 
 #include <gtest/gtest.h>
 
@@ -53,5 +53,30 @@ TEST(Economy, ANegativeFoodCountIsCaught) {
     ASSERT_TRUE(problem.has_value());
     EXPECT_NE(problem->find("\"kFood1\" is negative"), std::string::npos) << *problem;
 }
+
+struct LevelMove {
+    int levelBefore;
+    int food1Before;
+    int levelAfter;
+    int food1After;
+    bool allowed;
+};
+
+class LevelMoves : public ::testing::TestWithParam<LevelMove> {};
+
+TEST_P(LevelMoves, ComeOneAtATimeFromEating) {
+    const LevelMove& m = GetParam();
+    Entries before = store(10, m.food1Before), after = store(10, m.food1After);
+    before.emplace_back("kLevelPet", DataManager::encodeValue("kLevelPet", std::to_string(m.levelBefore)));
+    after.emplace_back("kLevelPet", DataManager::encodeValue("kLevelPet", std::to_string(m.levelAfter)));
+    const auto problem = checkEconomy(before, after, 0);
+    EXPECT_EQ(!problem.has_value(), m.allowed) << (problem ? *problem : "allowed");
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelMoves,
+                         ::testing::Values(LevelMove{3, 2, 4, 1, true},     // a meal that crossed the milestone
+                                           LevelMove{3, 2, 3, 1, true},     // a meal below it
+                                           LevelMove{3, 2, 4, 2, false},    // a level without a meal
+                                           LevelMove{3, 2, 5, 1, false}));  // two levels in one meal
 
 }  // namespace

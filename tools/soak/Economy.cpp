@@ -65,6 +65,20 @@ std::optional<std::string> checkEconomy(const Entries& before, const Entries& af
         if (const std::optional<int> count = intOf(after, key); count && *count < 0)
             return "\"" + key + "\" is negative (" + std::to_string(*count) + ")";
     }
+    // A level comes only from growth: one at a time, in a step that ate something.
+    const std::optional<int> levelWas = intOf(before, keys::kLevelPet);
+    const std::optional<int> levelNow = intOf(after, keys::kLevelPet);
+    if (levelWas && levelNow && *levelNow > *levelWas) {
+        bool ate = false;
+        for (int n = 1; n <= shop::kFoodCount && !ate; ++n) {
+            const std::string key = keys::numbered(keys::kFood, n);
+            const std::optional<int> had = intOf(before, key), has = intOf(after, key);
+            ate = had && has && *has < *had;
+        }
+        if (*levelNow != *levelWas + 1 || !ate)
+            return "the level rose from " + std::to_string(*levelWas) + " to " + std::to_string(*levelNow) +
+                   (ate ? ", more than one level in a step" : " in a step that ate nothing");
+    }
     const std::optional<int> was = intOf(before, keys::kSoXu);
     const std::optional<int> now = intOf(after, keys::kSoXu);
     if (!now || now == was) return std::nullopt;

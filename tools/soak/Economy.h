@@ -15,6 +15,7 @@
 
 namespace quillo::soak {
 
+// Also: no food count below 0, and a level gained only in a step that ate, one at a time.
 // `lastGameCoins`: what the last finished mini-game paid (KyLib::coin_GameMini), allowed as a
 // payment.
 std::optional<std::string> checkEconomy(const Entries& before, const Entries& after, int lastGameCoins);

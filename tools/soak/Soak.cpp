@@ -37,6 +37,7 @@
 #include "tools/sim/Simulator.h"
 #include "tools/soak/Economy.h"
 #include "tools/soak/GameContract.h"
+#include "tools/soak/GamePlayer.h"
 #include "tools/soak/Invariants.h"
 
 namespace quillo::soak {
@@ -130,6 +131,8 @@ SoakResult runSoak(const SoakOptions& options) {
     Monkey monkey(options.seed, options.weights);
     // The end-of-game contract, checked whenever a mini-game's result appears.
     GameContractCheck contract;
+    // Plays some of the Stick Hero games to their late states; its own generator, from the seed.
+    GamePlayer player(options.seed ^ 0x5717c4e20ull);
     Journal journal(options.journal);
 
     // The game's log lines are counted; the last few go into a failure report.
@@ -182,6 +185,7 @@ SoakResult runSoak(const SoakOptions& options) {
         Life& current = result.lives.back();
         journal.life(current);
         monkey.relaunched();
+        player.relaunched();
 
         qe::SettingsStore::openShared(data);
         {
@@ -283,8 +287,12 @@ SoakResult runSoak(const SoakOptions& options) {
             GameView view = viewOf(*simulator);
             result.targetsSeen += view.targets.size();
             for (const Target& t : view.targets) result.targetsNamed += t.press.empty() ? 0 : 1;
-            Step step = monkey.next(view);
-            line = step.line;
+            if (std::optional<std::string> played = player.next()) {
+                line = *played;
+            } else {
+                Step step = monkey.next(view);
+                line = step.line;
+            }
         }
         clockAtKill = simulator->backend().clock().now();
         if (killed) ++result.kills;

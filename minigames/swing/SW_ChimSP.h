@@ -1,0 +1,43 @@
+#pragma once
+
+// Swing chicken's chick: the chick in its propeller hat, with a blink and the propeller turning
+// slowly while it gets ready and fast once it flies. Its body is dynamic and feels no vertical
+// gravity, only the game's sideways pull, so it keeps its height.
+
+#include "engine/scene/Sprite.h"
+
+class b2Body;
+class b2World;
+
+namespace qe {
+class Action;
+}
+
+class SW_ChimSP : public qe::Sprite {
+public:
+    static SW_ChimSP* create();
+    const char* className() const override { return "SW_ChimSP"; }
+    bool init() override;
+    ~SW_ChimSP() override;
+
+    // Makes the body at `point` (screen points), inactive until the first tap.
+    virtual void initWithb2Word(b2World* world, qe::Vec2 point);
+    virtual void chimChuanBiBay();
+    virtual void chimChopMat(float dt);
+    virtual void chimBayThanhThao();
+    virtual void chimFlipWhenChangeDirection();
+    virtual void chimHasDie();
+
+    b2Body* body() const { return body_; }
+    void forgetBody() { body_ = nullptr; }
+    qe::Sprite* propeller() const { return propeller_; }
+    qe::Sprite* blink() const { return blink_; }
+    bool isFlyingFast() const { return fast_; }
+
+private:
+    b2Body* body_ = nullptr;
+    qe::Sprite* blink_ = nullptr;
+    qe::Sprite* propeller_ = nullptr;
+    qe::Action* fastSpin_ = nullptr;  // retained until used
+    bool fast_ = false;
+};
