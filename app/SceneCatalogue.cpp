@@ -23,6 +23,7 @@
 #include "minigames/flappy/FlappyBirdManager.h"
 #include "minigames/ninja/Hero.h"
 #include "minigames/ninja/PlayScene.h"
+#include "minigames/shooter/Shootermini.h"
 #include "minigames/stickhero/StickHero.h"
 #include "minigames/stickhero/StickHeroGame.h"
 #include "minigames/swing/SW_ChickenGameLayer.h"
@@ -65,6 +66,7 @@ const ReaderEntry kReaders[] = {
     {"GameOverVCReader", &GameReader<GameOverVC>::getInstance},
     {"StickHeroReader", &GameReader<StickHero>::getInstance},
     {"StickHeroGameReader", &GameReader<StickHeroGame>::getInstance},
+    {"ShooterminiReader", &GameReader<Shootermini>::getInstance},
     {"EventVCReader", &GameReader<EventVC>::getInstance},
     {"ShareVCReader", &GameReader<ShareVC>::getInstance},
     {"StoreVCReader", &GameReader<StoreVC>::getInstance},

@@ -185,7 +185,8 @@ TEST_F(DailyVCTest, TheShortcutStartsTheMissionsGameOnce) {
 }
 
 TEST_F(DailyVCTest, AMissionGameNotBuiltLogsOneLineAndSetsNoFlag) {
-    setMissions(3, 3);  // mission 3: Shooter
+    setMissions(3, 3);
+    data().setIntergerWithKey(keys::numbered(keys::kDailyNum, 3), 6);  // mission 3: Jump Up
     DailyVC* daily = openDaily();
     effectsPlayed();
     qe::LogCapture log;

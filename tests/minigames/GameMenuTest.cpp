@@ -68,9 +68,9 @@ TEST_F(GameMenuTest, AGameNotBuiltLogsOneLineAndChangesNothing) {
     effectsPlayed();
     const int clothesBefore = KyLib::numCall_Clothes_ID;
     qe::LogCapture log;
-    press(menu, "goShooter");
+    press(menu, "goJumpUp");
     EXPECT_EQ(log.lineCount(), 1) << log.text();
-    EXPECT_TRUE(log.contains("Shooter is not in this build yet"));
+    EXPECT_TRUE(log.contains("Jump Up is not in this build yet"));
     EXPECT_FALSE(menu->isGameStarted());
     EXPECT_EQ(KyLib::numCall_Clothes_ID, clothesBefore);
     EXPECT_TRUE(effectsPlayed().empty());
