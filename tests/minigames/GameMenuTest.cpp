@@ -5,6 +5,7 @@
 
 #include "MiniGamesFixture.h"
 #include "engine/core/Log.h"
+#include "toolkit/Screens.h"
 
 namespace {
 
@@ -67,6 +68,11 @@ TEST_F(GameMenuTest, AGameNotBuiltLogsOneLineAndChangesNothing) {
     run(0.3f);
     effectsPlayed();
     const int clothesBefore = KyLib::numCall_Clothes_ID;
+    // Every game is built now: Jump Up stands for one that is not while its scene is unregistered.
+    toolkit::clearRegisteredScenes();
+    struct Restore {
+        ~Restore() { SceneCatalogue::registerScenes(); }
+    } restore;
     qe::LogCapture log;
     press(menu, "goJumpUp");
     EXPECT_EQ(log.lineCount(), 1) << log.text();
