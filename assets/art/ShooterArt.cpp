@@ -1,6 +1,7 @@
 // Shooter's world: a dusk sky over a hill ("Shooter_BG.jpg"), the gun, its bullet, the four monsters
 // swinging and their hit poses, the time bar and the score boards ("shootermini.plist"), the four
-// explosions ("Shooter_1.plist" to "Shooter_4.plist", one colour a kind), its sounds (the crash "chamdat.mp3" is Flappy chicken's) and its tune.
+// explosions ("Shooter_1.plist" to "Shooter_4.plist", one colour a kind), its sounds (the crash "chamdat.mp3" is Flappy
+// chicken's) and its tune.
 
 #include <array>
 #include <cmath>
@@ -99,7 +100,8 @@ void drawMonster(cairo_t* cr, double w, double h, int kind, bool hit) {
                 fillStroke(cr, kSun, kOutline, kThin);
             }
             break;
-        default: break;
+        default:
+            break;
     }
     circle(cr, cx, cy, r);
     fillStroke(cr, body, kOutline, kLine);
@@ -230,7 +232,8 @@ using namespace qab::synth;
 double note(int semitones) { return 440.0 * std::exp2(semitones / 12.0); }
 
 Samples gunShot() {
-    return mix(envelope(gain(lowPass(noise(0.12, 41), 0.5), 0.7), 0.001, 0.08), decay(gain(sweep(700, 160, 0.12), 0.4), 0.03));
+    return mix(envelope(gain(lowPass(noise(0.12, 41), 0.5), 0.7), 0.001, 0.08),
+               decay(gain(sweep(700, 160, 0.12), 0.4), 0.03));
 }
 Samples hit() {
     return mix(decay(gain(sweep(300, 80, 0.25, Wave::Square), 0.35), 0.06),

@@ -100,8 +100,8 @@ void Shootermini::onEnter() {
         qe::AudioEngine::getInstance().playBackgroundMusic(kMusic, true);
     for (std::string_view name : {"progressbar_BG", "img_score", "img_high"})
         if (qe::Node* node = toolkit::lookUp<qe::Node>(this, name, kLayoutFile)) node->setLocalZOrder(kPanelZ);
-    for (qe::Node* node : {static_cast<qe::Node*>(bar_), static_cast<qe::Node*>(scoreLabel_),
-                           static_cast<qe::Node*>(highLabel_)})
+    for (qe::Node* node :
+         {static_cast<qe::Node*>(bar_), static_cast<qe::Node*>(scoreLabel_), static_cast<qe::Node*>(highLabel_)})
         if (node) node->setLocalZOrder(kPanelTextZ);
     canShoot_ = false;
     initValueForGame();
@@ -218,17 +218,17 @@ void Shootermini::fire(qe::Vec2 t) {
     bullet->retain();
     bullets_.push_back(bullet);
     const float flight = u / (kBulletSpeedWidths * size.width);
-    gun_->runAction(qe::Sequence::create(qe::RotateTo::create(turn, a), qe::CallFunc::create([this, bullet, a, target,
-                                                                                                flight] {
-        if (std::find(bullets_.begin(), bullets_.end(), bullet) == bullets_.end()) return;
-        bullet->setRotation(a);
-        bullet->setPosition(gun_->getPosition());
-        addChild(bullet);
-        bullet->runAction(qe::Spawn::create(
-            qe::Sequence::create(qe::MoveTo::create(flight, target),
-                                 qe::CallFunc::create([this, bullet] { missStep(bullet); })),
-            qe::ScaleTo::create(flight / 3.0f, kBulletScale)));
-    })));
+    gun_->runAction(
+        qe::Sequence::create(qe::RotateTo::create(turn, a), qe::CallFunc::create([this, bullet, a, target, flight] {
+                                 if (std::find(bullets_.begin(), bullets_.end(), bullet) == bullets_.end()) return;
+                                 bullet->setRotation(a);
+                                 bullet->setPosition(gun_->getPosition());
+                                 addChild(bullet);
+                                 bullet->runAction(qe::Spawn::create(
+                                     qe::Sequence::create(qe::MoveTo::create(flight, target),
+                                                          qe::CallFunc::create([this, bullet] { missStep(bullet); })),
+                                     qe::ScaleTo::create(flight / 3.0f, kBulletScale)));
+                             })));
 }
 
 void Shootermini::updateKillMonster(float) {
@@ -282,9 +282,9 @@ void Shootermini::hitMonster() {
     thrown->setName("thrown");
     addChild(thrown, kThrownZ);
     const float spin = static_cast<float>(qe::Random::shared().nextInt(200, 360));
-    thrown->runAction(qe::Sequence::create(
-        qe::Spawn::create(qe::MoveBy::create(kThrowSeconds, {0, -size.height}), qe::RotateBy::create(kThrowSeconds, spin)),
-        qe::RemoveSelf::create()));
+    thrown->runAction(qe::Sequence::create(qe::Spawn::create(qe::MoveBy::create(kThrowSeconds, {0, -size.height}),
+                                                             qe::RotateBy::create(kThrowSeconds, spin)),
+                                           qe::RemoveSelf::create()));
     // 4.
     monster_->removeFromParent();
     monster_ = nullptr;
@@ -356,8 +356,7 @@ void Shootermini::refreshGame() { minigames::replayGame(kGameIndex, this); }
 void Shootermini::closeGame() {
     GAHelper::report("Shooter Game", "Close", "");
     toolkit::playButtonSound();
-    qe::Director::getInstance().popScene(
-        [](qe::Scene* below) { return minigames::leavingTransition(0, below); });
+    qe::Director::getInstance().popScene([](qe::Scene* below) { return minigames::leavingTransition(0, below); });
 }
 
 // --- the player's view ---------------------------------------------------------------------------

@@ -31,10 +31,10 @@ public:
     static constexpr std::string_view kLayoutFile = "Shootermini.csb";
     static constexpr int kGameIndex = 2;
     static constexpr int kKinds = 4;
-    static constexpr float kBarTick = 0.05f;         // the time bar's step, seconds
-    static constexpr float kShrinkSeconds = 15.0f;   // a monster's shrink to nothing
+    static constexpr float kBarTick = 0.05f;        // the time bar's step, seconds
+    static constexpr float kShrinkSeconds = 15.0f;  // a monster's shrink to nothing
     static constexpr float kBulletScale = 0.6f;
-    static constexpr float kBulletSpeedWidths = 5;   // screen widths a second
+    static constexpr float kBulletSpeedWidths = 5;  // screen widths a second
     static constexpr float kThrowSeconds = 0.7f;
     static constexpr float kGameOverDelay = 0.5f;
     static constexpr int kBulletTag = 6;
@@ -73,11 +73,11 @@ public:
         float gunX = 0, gunY = 0, gunRotation = 0;
         bool hasMonster = false;
         int kind = 0;
-        float monsterX = 0, monsterY = 0;  // the monster's centre
-        float monsterVx = 0;               // points a second along its current leg
-        float legEndX = 0;                 // where the current leg ends
-        float legLeft = 0;                 // seconds left of the current leg
-        float restY = 0;                   // the height the monster swings at
+        float monsterX = 0, monsterY = 0;   // the monster's centre
+        float monsterVx = 0;                // points a second along its current leg
+        float legEndX = 0;                  // where the current leg ends
+        float legLeft = 0;                  // seconds left of the current leg
+        float restY = 0;                    // the height the monster swings at
         float boxWidth = 0, boxHeight = 0;  // its bounding box now
         bool canShoot = false;
         bool over = false;
