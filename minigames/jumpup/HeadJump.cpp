@@ -293,8 +293,8 @@ void HeadJump::jump(bool left) {
     const bool chick = runner == chickBox_;
     const float sign = left ? 1.0f : -1.0f;
     runner->stopAllActions();
-    runner->runAction(qe::Sequence::create(qe::JumpBy::create(Tj_, {sign * Dj_, 0}, J_, 1),
-                                           qe::MoveBy::create(T_, {sign * D_, 0})));
+    runner->runAction(
+        qe::Sequence::create(qe::JumpBy::create(Tj_, {sign * Dj_, 0}, J_, 1), qe::MoveBy::create(T_, {sign * D_, 0})));
     stopRun(chick);
     (chick ? chickJump_ : pigJump_) = -1;
     if (chick)
@@ -364,7 +364,9 @@ void HeadJump::animationAnnoying(float) {
             overlay2_->setPosition(overlay1_->getPosition());
             overlay2_->runAction(qe::Sequence::create(qe::FadeIn::create(0.1f), qe::RotateTo::create(T_, 45)));
             break;
-        case 15: overlay2_->runAction(qe::RotateTo::create(2 * T_, -45)); break;
+        case 15:
+            overlay2_->runAction(qe::RotateTo::create(2 * T_, -45));
+            break;
         case 20:
             overlay2_->setRotation(0);
             overlay2_->runAction(qe::RepeatForever::create(
@@ -375,8 +377,11 @@ void HeadJump::animationAnnoying(float) {
             overlay2_->setPosition(overlay1_->getPosition());
             overlay2_->runAction(qe::RepeatForever::create(qe::RotateBy::create(2, 45)));
             break;
-        case 40: overlay1_->runAction(qe::RepeatForever::create(qe::RotateBy::create(2, -45))); break;
-        default: break;
+        case 40:
+            overlay1_->runAction(qe::RepeatForever::create(qe::RotateBy::create(2, -45)));
+            break;
+        default:
+            break;
     }
 }
 
