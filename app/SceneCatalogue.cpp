@@ -15,14 +15,17 @@
 #include "dialogs/ShareVC.h"
 #include "dialogs/SizeUpVC.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsShapeCache.h"
 #include "engine/scene/Scene.h"
 #include "minigames/GameMiniVC.h"
 #include "minigames/GameOverVC.h"
 #include "minigames/MiniGames.h"
 #include "minigames/flappy/ChickenGameLayer.h"
 #include "minigames/flappy/FlappyBirdManager.h"
+#include "minigames/jumpup/HeadJump.h"
 #include "minigames/ninja/Hero.h"
 #include "minigames/ninja/PlayScene.h"
+#include "minigames/shooter/Shootermini.h"
 #include "minigames/stickhero/StickHero.h"
 #include "minigames/stickhero/StickHeroGame.h"
 #include "minigames/swing/SW_ChickenGameLayer.h"
@@ -65,6 +68,7 @@ const ReaderEntry kReaders[] = {
     {"GameOverVCReader", &GameReader<GameOverVC>::getInstance},
     {"StickHeroReader", &GameReader<StickHero>::getInstance},
     {"StickHeroGameReader", &GameReader<StickHeroGame>::getInstance},
+    {"ShooterminiReader", &GameReader<Shootermini>::getInstance},
     {"EventVCReader", &GameReader<EventVC>::getInstance},
     {"ShareVCReader", &GameReader<ShareVC>::getInstance},
     {"StoreVCReader", &GameReader<StoreVC>::getInstance},
@@ -81,6 +85,12 @@ struct CodeSceneEntry {
     qe::Scene* (*make)();
 };
 const std::vector<CodeSceneEntry> kCodeScenes = {
+    {"HeadJump",
+     [] {
+         qe::PhysicsShapeCache& shapes = qe::PhysicsShapeCache::getInstance();
+         if (!shapes.isFileLoaded(HeadJump::kShapeFile)) shapes.addShapesWithFile(HeadJump::kShapeFile);
+         return HeadJump::createScene();
+     }},
     {"ChickenGameLayer",
      [] {
          FlappyBirdManager::shareInstance();

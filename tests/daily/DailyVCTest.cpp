@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/SceneCatalogue.h"
 #include "dialogs/DailyVC.h"
 #include "dialogs/DialogsFixture.h"
 #include "engine/asset/SpriteFrameCache.h"
@@ -13,6 +14,7 @@
 #include "minigames/MiniGames.h"
 #include "state/PayManager.h"
 #include "toolkit/RoomInterface.h"
+#include "toolkit/Screens.h"
 
 namespace {
 
@@ -185,7 +187,13 @@ TEST_F(DailyVCTest, TheShortcutStartsTheMissionsGameOnce) {
 }
 
 TEST_F(DailyVCTest, AMissionGameNotBuiltLogsOneLineAndSetsNoFlag) {
-    setMissions(3, 3);  // mission 3: Shooter
+    setMissions(3, 3);
+    data().setIntergerWithKey(keys::numbered(keys::kDailyNum, 3), 6);  // mission 3: Jump Up
+    // Every game is built now: Jump Up stands for one that is not while its scene is unregistered.
+    toolkit::clearRegisteredScenes();
+    struct Restore {
+        ~Restore() { SceneCatalogue::registerScenes(); }
+    } restore;
     DailyVC* daily = openDaily();
     effectsPlayed();
     qe::LogCapture log;

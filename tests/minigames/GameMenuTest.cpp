@@ -5,6 +5,7 @@
 
 #include "MiniGamesFixture.h"
 #include "engine/core/Log.h"
+#include "toolkit/Screens.h"
 
 namespace {
 
@@ -67,10 +68,15 @@ TEST_F(GameMenuTest, AGameNotBuiltLogsOneLineAndChangesNothing) {
     run(0.3f);
     effectsPlayed();
     const int clothesBefore = KyLib::numCall_Clothes_ID;
+    // Every game is built now: Jump Up stands for one that is not while its scene is unregistered.
+    toolkit::clearRegisteredScenes();
+    struct Restore {
+        ~Restore() { SceneCatalogue::registerScenes(); }
+    } restore;
     qe::LogCapture log;
-    press(menu, "goShooter");
+    press(menu, "goJumpUp");
     EXPECT_EQ(log.lineCount(), 1) << log.text();
-    EXPECT_TRUE(log.contains("Shooter is not in this build yet"));
+    EXPECT_TRUE(log.contains("Jump Up is not in this build yet"));
     EXPECT_FALSE(menu->isGameStarted());
     EXPECT_EQ(KyLib::numCall_Clothes_ID, clothesBefore);
     EXPECT_TRUE(effectsPlayed().empty());
