@@ -4,76 +4,34 @@
 // defaults, a virtual clock, the built assets, the readers, a stand-in room under the game; the
 // game started as the menu starts it and left as the result dialog's close leaves it.
 
-#include <stdlib.h>
+#include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
-#include <string>
+#include <algorithm>
+#include <vector>
 
-#include "app/SceneCatalogue.h"
-#include "assets/SearchPaths.h"
-#include "engine/asset/FileUtils.h"
-#include "engine/asset/SpriteFrameCache.h"
-#include "engine/asset/TextureCache.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/core/Clock.h"
+#include "bench/BenchWorld.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
-#include "engine/store/SettingsStore.h"
 #include "minigames/MiniGames.h"
-#include "state/DataManager.h"
-#include "state/GameKeys.h"
-#include "state/KyLib.h"
 
 namespace minigamebench {
 
-inline constexpr float kFrame = 1.0f / 120.0f;
+using benchworld::kFrame;
 
 template <typename Game>
 class World {
 public:
-    explicit World(int index) : index_(index) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillo-game-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) dir_ = pattern;
-        qe::Director::reset();
-        qe::Director& director = qe::Director::getInstance();
-        director.setFrameSize({640, 1136});
-        director.setDesignResolutionSize(640, 1136, qe::ResolutionPolicy::FixedHeight);
-        director.setAnimationInterval(kFrame);
-        qe::SettingsStore::openShared(dir_);
-        clock_ = std::make_shared<qe::VirtualClock>(1780000000);
-        previousClock_ = qe::Clock::install(clock_);
-        DataManager::resetInstance();
-        GameKeys::writeFirstRunDefaults();
-        KyLib::resetRunTimeFlags();
-        qe::FileUtils& files = qe::FileUtils::getInstance();
-        files.setResourceRoot(QUILLO_ASSET_ROOT);
-        files.setSearchPaths({quillo::assets::kSearchDirectories.begin(), quillo::assets::kSearchDirectories.end()});
-        SceneCatalogue::registerReaders();
+    explicit World(int index) : environment_("quillo-game-bench"), index_(index) {
         SceneCatalogue::registerScenes();
-        director.runWithScene(qe::Scene::create());
+        qe::Director::getInstance().runWithScene(qe::Scene::create());
         frame();
-    }
-    ~World() {
-        qe::Director::reset();
-        qe::AutoreleasePool::shared().clear();
-        qe::SpriteFrameCache::getInstance().removeSpriteFrames();
-        qe::TextureCache::getInstance().removeAllTextures();
-        qe::AudioEngine::getInstance().reset();
-        DataManager::resetInstance();
-        qe::Clock::install(previousClock_);
-        qe::SettingsStore::closeShared();
-        std::filesystem::remove_all(dir_);
     }
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    void frame() {
-        clock_->advance(kFrame);
-        qe::Director::getInstance().drawFrame(kFrame, nullptr);
-    }
+    void frame() { environment_.frame(); }
     // The game in front: the running scene itself, or the layer of a plain scene that holds it.
     static Game* running() {
         qe::Scene* scene = qe::Director::getInstance().getRunningScene();
@@ -93,6 +51,14 @@ public:
         if (frames) *frames = n;
         return running();
     }
+    // A finished game replaced by a new one from the menu, outside the timing.
+    Game* restart(benchmark::State& state) {
+        state.PauseTiming();
+        leave();
+        Game* game = startFromMenu();
+        state.ResumeTiming();
+        return game;
+    }
     // Back to the room, the game's atlases released.
     void leave() {
         minigames::releaseAtlases(index_);
@@ -101,10 +67,21 @@ public:
     }
 
 private:
+    benchworld::GameEnvironment environment_;
     int index_;
-    std::filesystem::path dir_;
-    std::shared_ptr<qe::VirtualClock> clock_;
-    std::shared_ptr<qe::Clock> previousClock_;
 };
+
+// The distribution of a bot's scores over its runs as counters: how many runs, how many reached 20,
+// the lowest, the tenth percentile, the median and the highest. `scores` holds at least one run.
+inline void reportScores(benchmark::State& state, std::vector<int> scores) {
+    std::sort(scores.begin(), scores.end());
+    const auto reached = std::count_if(scores.begin(), scores.end(), [](int s) { return s >= 20; });
+    state.counters["runs"] = static_cast<double>(scores.size());
+    state.counters["reached20"] = static_cast<double>(reached);
+    state.counters["min"] = scores.front();
+    state.counters["p10"] = scores[scores.size() / 10];
+    state.counters["median"] = scores[scores.size() / 2];
+    state.counters["max"] = scores.back();
+}
 
 }  // namespace minigamebench

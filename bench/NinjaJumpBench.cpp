@@ -11,34 +11,15 @@
 //     distribution of its scores as counters (not part of ./test.sh; the goal is 20 in most runs).
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <memory>
-#include <string>
 #include <vector>
 
-#include "app/SceneCatalogue.h"
-#include "assets/SearchPaths.h"
-#include "engine/asset/FileUtils.h"
-#include "engine/asset/SpriteFrameCache.h"
-#include "engine/asset/TextureCache.h"
-#include "engine/audio/AudioEngine.h"
+#include "bench/MiniGameWorld.h"
 #include "engine/backend/sdl/OffscreenRenderer.h"
-#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Ref.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/layout/CSLoader.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
-#include "engine/store/SettingsStore.h"
-#include "minigames/MiniGames.h"
-#include "state/DataManager.h"
-#include "state/GameKeys.h"
-#include "state/KyLib.h"
 #include "tests/ninja/NinjaBot.h"
 
 namespace {
@@ -47,69 +28,13 @@ using ninja::Hero;
 using ninja::PlayScene;
 using ninjatest::NinjaBot;
 
-constexpr float kFrame = 1.0f / 120.0f;
+using minigamebench::kFrame;
 const qe::Vec2 kAnywhere{320, 500};
 
-// The game's environment: a store in a temporary directory with the first-run defaults, a virtual
-// clock, the built assets, the readers, a stand-in room.
-class NinjaWorld {
+// The game's environment with a stand-in room under the game.
+class NinjaWorld : public minigamebench::World<PlayScene> {
 public:
-    NinjaWorld() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillo-ninja-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) dir_ = pattern;
-        qe::Director::reset();
-        qe::Director& director = qe::Director::getInstance();
-        director.setFrameSize({640, 1136});
-        director.setDesignResolutionSize(640, 1136, qe::ResolutionPolicy::FixedHeight);
-        director.setAnimationInterval(kFrame);
-        qe::SettingsStore::openShared(dir_);
-        clock_ = std::make_shared<qe::VirtualClock>(1780000000);
-        previousClock_ = qe::Clock::install(clock_);
-        DataManager::resetInstance();
-        GameKeys::writeFirstRunDefaults();
-        KyLib::resetRunTimeFlags();
-        qe::FileUtils& files = qe::FileUtils::getInstance();
-        files.setResourceRoot(QUILLO_ASSET_ROOT);
-        files.setSearchPaths({quillo::assets::kSearchDirectories.begin(), quillo::assets::kSearchDirectories.end()});
-        SceneCatalogue::registerReaders();
-        director.runWithScene(qe::Scene::create());
-        frame();
-    }
-    ~NinjaWorld() {
-        qe::Director::reset();
-        qe::AutoreleasePool::shared().clear();
-        qe::SpriteFrameCache::getInstance().removeSpriteFrames();
-        qe::TextureCache::getInstance().removeAllTextures();
-        qe::AudioEngine::getInstance().reset();
-        DataManager::resetInstance();
-        qe::Clock::install(previousClock_);
-        qe::SettingsStore::closeShared();
-        std::filesystem::remove_all(dir_);
-    }
-
-    void frame() {
-        clock_->advance(kFrame);
-        qe::Director::getInstance().drawFrame(kFrame, nullptr);
-    }
-    static PlayScene* running() { return dynamic_cast<PlayScene*>(qe::Director::getInstance().getRunningScene()); }
-
-    // As the menu starts the game: the frames of its transition run until the game is in front.
-    PlayScene* startFromMenu() {
-        if (!minigames::startGame(minigames::kNinjaJump, minigames::Opener::Menu)) return nullptr;
-        for (int i = 0; i < 240 && !running(); ++i) frame();
-        return running();
-    }
-    // Back to the room, the game's atlases released.
-    void leave() {
-        minigames::releaseAtlases(minigames::kNinjaJump);
-        qe::Director::getInstance().popScene();
-        frame();
-    }
-
-private:
-    std::filesystem::path dir_;
-    std::shared_ptr<qe::VirtualClock> clock_;
-    std::shared_ptr<qe::Clock> previousClock_;
+    NinjaWorld() : World(minigames::kNinjaJump) {}
 };
 
 // Plays a steady cycle: press as soon as the ninja stands, let go 20 frames later; a game that
@@ -136,14 +61,6 @@ private:
     int held_ = 0;
 };
 
-PlayScene* restart(benchmark::State& state, NinjaWorld& world) {
-    state.PauseTiming();
-    world.leave();
-    PlayScene* game = world.startFromMenu();
-    state.ResumeTiming();
-    return game;
-}
-
 void BM_NinjaHeadlessFrame(benchmark::State& state) {
     qe::LogCapture quiet;
     NinjaWorld world;
@@ -155,7 +72,7 @@ void BM_NinjaHeadlessFrame(benchmark::State& state) {
     Player player;
     long flying = 0, frames = 0;
     for (auto _ : state) {
-        if (player.needsNewGame(*game)) game = restart(state, world);
+        if (player.needsNewGame(*game)) game = world.restart(state);
         player.beforeFrame(*game);
         world.frame();
         ++frames;
@@ -176,7 +93,7 @@ void BM_NinjaRenderedFrame(benchmark::State& state) {
     out.renderRunningScene();  // uploads the pictures once
     Player player;
     for (auto _ : state) {
-        if (player.needsNewGame(*game)) game = restart(state, world);
+        if (player.needsNewGame(*game)) game = world.restart(state);
         player.beforeFrame(*game);
         out.render([](qe::Renderer& r) { qe::Director::getInstance().drawFrame(kFrame, &r); });
     }
@@ -238,14 +155,7 @@ void BM_NinjaBotScores(benchmark::State& state) {
             scores.push_back(game->getScore());
         }
     }
-    std::sort(scores.begin(), scores.end());
-    const auto reached = std::count_if(scores.begin(), scores.end(), [](int s) { return s >= 20; });
-    state.counters["runs"] = static_cast<double>(scores.size());
-    state.counters["reached20"] = static_cast<double>(reached);
-    state.counters["min"] = scores.front();
-    state.counters["p10"] = scores[scores.size() / 10];
-    state.counters["median"] = scores[scores.size() / 2];
-    state.counters["max"] = scores.back();
+    minigamebench::reportScores(state, scores);
 }
 
 }  // namespace

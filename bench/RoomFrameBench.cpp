@@ -9,22 +9,10 @@
 // The figure is the work of one frame at the game's interval (1/120 s, a budget of 8.3 ms).
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <memory>
-#include <string>
-
-#include "app/SceneCatalogue.h"
-#include "assets/SearchPaths.h"
-#include "engine/asset/FileUtils.h"
-#include "engine/asset/SpriteFrameCache.h"
-#include "engine/core/Clock.h"
+#include "bench/BenchWorld.h"
 #include "engine/core/Log.h"
-#include "engine/core/Ref.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/scene/Director.h"
-#include "engine/store/SettingsStore.h"
 #include "pet/PetPerCent.h"
 #include "rooms/RoomBase.h"
 #include "state/DataManager.h"
@@ -34,42 +22,14 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 120.0f;
-
 enum class Touching { Idle, Tickling, TicklingAtFullMood };
 
 class RoomBench {
 public:
-    RoomBench() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillo-room-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) dir_ = pattern;
-        qe::Director::reset();
-        qe::Director& director = qe::Director::getInstance();
-        director.setFrameSize({640, 1136});
-        director.setDesignResolutionSize(640, 1136, qe::ResolutionPolicy::FixedHeight);
-        director.setAnimationInterval(kFrame);
-        qe::SettingsStore::openShared(dir_);
-        clock_ = std::make_shared<qe::VirtualClock>(1780000000);
-        previousClock_ = qe::Clock::install(clock_);
-        DataManager::resetInstance();
-        GameKeys::writeFirstRunDefaults();
-        KyLib::resetRunTimeFlags();
-        qe::FileUtils& files = qe::FileUtils::getInstance();
-        files.setResourceRoot(QUILLO_ASSET_ROOT);
-        files.setSearchPaths({quillo::assets::kSearchDirectories.begin(), quillo::assets::kSearchDirectories.end()});
-        for (const char* atlas : {"Pet2_Button.plist", "Pet2_R2.plist", "Pet2_R3_1.plist", "Pet2_R4.plist"})
-            qe::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
-        SceneCatalogue::registerReaders();
+    RoomBench() : environment_("quillo-room-bench") {
+        benchworld::GameEnvironment::loadAtlases(
+            {"Pet2_Button.plist", "Pet2_R2.plist", "Pet2_R3_1.plist", "Pet2_R4.plist"});
         setNeeds(80.0);
-    }
-    ~RoomBench() {
-        qe::Director::reset();
-        qe::AutoreleasePool::shared().clear();
-        qe::SpriteFrameCache::getInstance().removeSpriteFrames();
-        DataManager::resetInstance();
-        qe::Clock::install(previousClock_);
-        qe::SettingsStore::closeShared();
-        std::filesystem::remove_all(dir_);
     }
 
     static void setNeeds(double value) {
@@ -93,10 +53,7 @@ public:
         return room_;
     }
 
-    void frame() {
-        clock_->advance(kFrame);
-        qe::Director::getInstance().drawFrame(kFrame, nullptr);
-    }
+    void frame() { environment_.frame(); }
 
     // A finger down beside the pet and onto its face: the tickle starts.
     void startTickle(double mood) {
@@ -122,9 +79,7 @@ public:
     RoomBase* room() const { return room_; }
 
 private:
-    std::filesystem::path dir_;
-    std::shared_ptr<qe::VirtualClock> clock_;
-    std::shared_ptr<qe::Clock> previousClock_;
+    benchworld::GameEnvironment environment_;
     RoomBase* room_ = nullptr;
     qe::Vec2 centre_;
     bool wiggles_ = false;

@@ -10,25 +10,16 @@
 //     disk, as the game's data directory would.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "app/SceneCatalogue.h"
-#include "assets/SearchPaths.h"
+#include "bench/BenchWorld.h"
 #include "dialogs/EventVC.h"
-#include "engine/asset/FileUtils.h"
-#include "engine/asset/SpriteFrameCache.h"
-#include "engine/asset/TextureCache.h"
 #include "engine/backend/sdl/OffscreenRenderer.h"
-#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
-#include "engine/core/Ref.h"
 #include "engine/scene/Director.h"
 #include "engine/store/SettingsStore.h"
 #include "rooms/RoomBase.h"
@@ -46,52 +37,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 120.0f;
+using benchworld::kFrame;
 
 enum class Screen { StoreClothes, StoreFood, WardrobeTray, Events };
 
 class ShopBench {
 public:
-    ShopBench() {
-        std::string pattern = (fs::temp_directory_path() / "quillo-shop-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) dir_ = pattern;
-        qe::Director::reset();
-        qe::Director& director = qe::Director::getInstance();
-        director.setFrameSize({640, 1136});
-        director.setDesignResolutionSize(640, 1136, qe::ResolutionPolicy::FixedHeight);
-        director.setAnimationInterval(kFrame);
-        qe::SettingsStore::openShared(dir_);
-        clock_ = std::make_shared<qe::VirtualClock>(1780000000);
-        previousClock_ = qe::Clock::install(clock_);
-        DataManager::resetInstance();
-        GameKeys::writeFirstRunDefaults();
-        KyLib::resetRunTimeFlags();
+    ShopBench() : environment_("quillo-shop-bench") {
         DataManager::getInstance()->setIntergerWithKey(keys::kSoXu, INT_MAX / 2);
         DataManager::getInstance()->setIntergerWithKey(keys::kLevelPet, 12);
         DataManager::getInstance()->setBoolWithKey("kEventDone2", true);
-        qe::FileUtils& files = qe::FileUtils::getInstance();
-        files.setResourceRoot(QUILLO_ASSET_ROOT);
-        files.setSearchPaths({quillo::assets::kSearchDirectories.begin(), quillo::assets::kSearchDirectories.end()});
-        for (const char* atlas : {"Pet2_Button.plist", "Pet2_R2.plist", "Pet2_R3_1.plist", "Pet2_R4.plist",
-                                  "Store_FoodVC.plist", "Store_ClothesVC.plist"})
-            qe::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
-        SceneCatalogue::registerReaders();
-    }
-    ~ShopBench() {
-        qe::Director::reset();
-        qe::AutoreleasePool::shared().clear();
-        qe::SpriteFrameCache::getInstance().removeSpriteFrames();
-        qe::TextureCache::getInstance().removeAllTextures();
-        DataManager::resetInstance();
-        qe::Clock::install(previousClock_);
-        qe::SettingsStore::closeShared();
-        fs::remove_all(dir_);
+        benchworld::GameEnvironment::loadAtlases({"Pet2_Button.plist", "Pet2_R2.plist", "Pet2_R3_1.plist",
+                                                  "Pet2_R4.plist", "Store_FoodVC.plist", "Store_ClothesVC.plist"});
     }
 
-    void frame() {
-        clock_->advance(kFrame);
-        qe::Director::getInstance().drawFrame(kFrame, nullptr);
-    }
+    void frame() { environment_.frame(); }
     void run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) frame();
     }
@@ -121,12 +81,10 @@ public:
         return true;
     }
     FoodVC* foodShop() const { return store_ ? dynamic_cast<FoodVC*>(store_->currentPage()) : nullptr; }
-    const fs::path& dir() const { return dir_; }
+    const fs::path& dir() const { return environment_.dir(); }
 
 private:
-    fs::path dir_;
-    std::shared_ptr<qe::VirtualClock> clock_;
-    std::shared_ptr<qe::Clock> previousClock_;
+    benchworld::GameEnvironment environment_;
     StoreVC* store_ = nullptr;
 };
 
@@ -228,14 +186,7 @@ void BM_FoodPurchaseFileFloor(benchmark::State& state) {
         std::uint64_t n = 0;
         for (auto _ : state) {
             buffer[n++ % size] ^= 1;
-            const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-            bool ok = fd >= 0 && ::write(fd, buffer.data(), buffer.size()) == static_cast<ssize_t>(buffer.size()) &&
-                      ::fsync(fd) == 0;
-            if (fd >= 0) ::close(fd);
-            ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-            const int dfd = ::open(bench.dir().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            ok = ok && dfd >= 0 && ::fsync(dfd) == 0;
-            if (dfd >= 0) ::close(dfd);
+            const bool ok = benchworld::crashSafeReplace(temp, target, bench.dir(), buffer);
             if (!ok) state.SkipWithError("replacement failed");
         }
         state.counters["file_bytes"] = static_cast<double>(size);

@@ -49,14 +49,6 @@ void play(stickhero::Bot& bot, const StickHeroGame& game) {
     }
 }
 
-StickHeroGame* restart(benchmark::State& state, World& world) {
-    state.PauseTiming();
-    world.leave();
-    StickHeroGame* game = world.startFromMenu();
-    state.ResumeTiming();
-    return game;
-}
-
 void BM_StickHeroHeadlessFrame(benchmark::State& state) {
     qe::LogCapture quiet;
     World world(StickHeroGame::kGameIndex);
@@ -69,7 +61,7 @@ void BM_StickHeroHeadlessFrame(benchmark::State& state) {
     long running = 0, frames = 0;
     for (auto _ : state) {
         // The frames that end a game store its result: they are left out.
-        if (game->view().over) game = restart(state, world);
+        if (game->view().over) game = world.restart(state);
         play(bot, *game);
         world.frame();
         ++frames;
@@ -91,7 +83,7 @@ void BM_StickHeroRenderedFrame(benchmark::State& state) {
     out.renderRunningScene();  // uploads the pictures once
     stickhero::Bot bot(1);
     for (auto _ : state) {
-        if (game->view().over) game = restart(state, world);
+        if (game->view().over) game = world.restart(state);
         play(bot, *game);
         out.render([](qe::Renderer& r) { qe::Director::getInstance().drawFrame(kFrame, &r); });
     }
@@ -142,14 +134,7 @@ void BM_StickHeroBotScores(benchmark::State& state) {
             shurikens.push_back(game->view().shurikens);
         }
     }
-    std::sort(scores.begin(), scores.end());
-    const auto reached = std::count_if(scores.begin(), scores.end(), [](int s) { return s >= 20; });
-    state.counters["runs"] = static_cast<double>(scores.size());
-    state.counters["reached20"] = static_cast<double>(reached);
-    state.counters["min"] = scores.front();
-    state.counters["p10"] = scores[scores.size() / 10];
-    state.counters["median"] = scores[scores.size() / 2];
-    state.counters["max"] = scores.back();
+    minigamebench::reportScores(state, scores);
     double total = 0;
     for (int s : shurikens) total += s;
     state.counters["meanShurikens"] = total / static_cast<double>(shurikens.size());

@@ -4,14 +4,12 @@
 // compound change of three writes in one transaction and the same writes flushed one by one.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "bench/BenchWorld.h"
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
 
@@ -22,16 +20,8 @@ namespace {
 constexpr int kKeys = 45;
 constexpr std::size_t kValueSize = 60;
 
-struct ScratchDir {
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "quillo-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path path;
+struct ScratchDir : benchworld::ScratchDir {
+    ScratchDir() : benchworld::ScratchDir("quillo-bench") {}
 };
 
 std::string keyName(int i) { return "kStoredKey" + std::to_string(i); }
@@ -80,14 +70,7 @@ void BM_CrashSafeReplaceFloor(benchmark::State& state) {
     std::uint64_t n = 0;
     for (auto _ : state) {
         buffer[n++ % size] ^= 1;
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        bool ok = fd >= 0 && ::write(fd, buffer.data(), buffer.size()) == static_cast<ssize_t>(buffer.size()) &&
-                  ::fsync(fd) == 0;
-        if (fd >= 0) ::close(fd);
-        ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-        const int dfd = ::open(dir.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ok = ok && dfd >= 0 && ::fsync(dfd) == 0;
-        if (dfd >= 0) ::close(dfd);
+        const bool ok = benchworld::crashSafeReplace(temp, target, dir.path, buffer);
         if (!ok) state.SkipWithError("replacement failed");
     }
     state.counters["file_bytes"] = static_cast<double>(size);

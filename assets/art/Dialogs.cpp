@@ -116,15 +116,7 @@ void drawRate(cairo_t* cr, double w, double h) {
     cairo_save(cr);
     cairo_translate(cr, w / 2, h / 2 + 1);
     const double R = w * 0.26, r = R * 0.45;
-    for (int i = 0; i < 10; ++i) {
-        const double a = -M_PI / 2 + i * M_PI / 5;
-        const double rr = i % 2 == 0 ? R : r;
-        if (i == 0)
-            cairo_move_to(cr, rr * std::cos(a), rr * std::sin(a));
-        else
-            cairo_line_to(cr, rr * std::cos(a), rr * std::sin(a));
-    }
-    cairo_close_path(cr);
+    starPath(cr, R, r);
     cairo_restore(cr);
     fillStroke(cr, kWhite, kOutline, 2.5);
 }

@@ -89,6 +89,20 @@ inline void drawArrow(cairo_t* cr, double w, double h, bool up) {
     fillStroke(cr, kWhite, kOutline, kThin);
 }
 
+// A five-pointed star's path around the origin, the first point straight up: the points at
+// `outer`, the notches between them at `inner`. The path is closed, left to fill or stroke.
+inline void starPath(cairo_t* cr, double outer, double inner) {
+    for (int i = 0; i < 10; ++i) {
+        const double a = -M_PI / 2 + i * M_PI / 5;
+        const double rr = i % 2 == 0 ? outer : inner;
+        if (i == 0)
+            cairo_move_to(cr, rr * std::cos(a), rr * std::sin(a));
+        else
+            cairo_line_to(cr, rr * std::cos(a), rr * std::sin(a));
+    }
+    cairo_close_path(cr);
+}
+
 // A white text box with a soft pink border, where a name is typed.
 inline void drawTextBox(cairo_t* cr, double w, double h) {
     using namespace qab;

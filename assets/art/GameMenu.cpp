@@ -28,15 +28,7 @@ void drawNewBest(cairo_t* cr, double w, double h) {
     for (double sx : {w * 0.12, w * 0.88}) {
         cairo_save(cr);
         cairo_translate(cr, sx, 12);
-        for (int i = 0; i < 10; ++i) {
-            const double a = -M_PI / 2 + i * M_PI / 5;
-            const double r = i % 2 == 0 ? 12 : 5;
-            if (i == 0)
-                cairo_move_to(cr, r * std::cos(a), r * std::sin(a));
-            else
-                cairo_line_to(cr, r * std::cos(a), r * std::sin(a));
-        }
-        cairo_close_path(cr);
+        starPath(cr, 12, 5);
         cairo_restore(cr);
         fillStroke(cr, kSun, kOutline, 2);
     }

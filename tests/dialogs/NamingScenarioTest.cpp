@@ -28,11 +28,14 @@
 #include "state/DataManager.h"
 #include "state/GameKeys.h"
 #include "support/GameTestSupport.h"
+#include "support/ProcessText.h"
 #include "toolkit/NodeLookup.h"
 #include "tools/sim/Script.h"
 #include "tools/sim/Simulator.h"
 
 namespace {
+
+using gametest::shellQuote;
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
@@ -182,12 +185,6 @@ struct SimRun {
     std::vector<std::string> lines;
     std::string err;
 };
-
-std::string shellQuote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 SimRun runSim(const fs::path& work, const fs::path& script, const fs::path& data) {
     const fs::path out = work / "out", err = work / "err";

@@ -68,19 +68,6 @@ inline Spawn simSpawn(const fs::path& data, const fs::path& script, const Compou
     return s;
 }
 
-// The kill point preloaded into a spawn: count operations into `countFile`, or die at `at`.
-inline void withKillPoint(Spawn& s, const fs::path& data, long at, const fs::path& countFile) {
-    s.env.emplace_back("LD_PRELOAD", QUILLO_KILLPOINT_LIB);
-    s.env.emplace_back("QUILLO_KILLPOINT_DIR", fs::absolute(data).string());
-    if (at > 0) s.env.emplace_back("QUILLO_KILLPOINT_AT", std::to_string(at));
-    if (!countFile.empty()) s.env.emplace_back("QUILLO_KILLPOINT_COUNT", countFile.string());
-    // The sanitizer runtime wants to be first among the libraries; the kill point is harmless
-    // before it.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    s.env.emplace_back("ASAN_OPTIONS",
-                       std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "verify_asan_link_order=0");
-}
-
 // Runs the whole check in `root` (made and filled; left for inspection when a problem is found).
 // `stride` > 1 kills at every stride-th operation only (sanitizer builds).
 inline CompoundKillReport killThroughout(const CompoundChange& change, const fs::path& root, int stride = 1) {

@@ -86,15 +86,7 @@ protected:
     // The same launch with the kill point preloaded.
     Spawn killPointLaunch(const fs::path& data, const char* time, long at, const fs::path& countFile) const {
         Spawn s = launchAt(data, time);
-        s.env.emplace_back("LD_PRELOAD", QUILLO_KILLPOINT_LIB);
-        s.env.emplace_back("QUILLO_KILLPOINT_DIR", fs::absolute(data).string());
-        if (at > 0) s.env.emplace_back("QUILLO_KILLPOINT_AT", std::to_string(at));
-        if (!countFile.empty()) s.env.emplace_back("QUILLO_KILLPOINT_COUNT", countFile.string());
-        // The sanitizer runtime wants to be first among the libraries; the kill point is harmless
-        // before it.
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        s.env.emplace_back("ASAN_OPTIONS",
-                           std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "verify_asan_link_order=0");
+        withKillPoint(s, data, at, countFile);
         return s;
     }
 

@@ -21,6 +21,7 @@
 
 #include "engine/store/SettingsStore.h"
 #include "state/DataManager.h"
+#include "support/ProcessText.h"
 
 namespace faults {
 
@@ -103,12 +104,22 @@ inline Plain readStore(const fs::path& dir) {
     return plain;
 }
 
-inline std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+#ifdef QUILLO_KILLPOINT_LIB
+// The kill point preloaded into a spawn: count operations into `countFile`, or die at `at`.
+inline void withKillPoint(Spawn& s, const fs::path& data, long at, const fs::path& countFile) {
+    s.env.emplace_back("LD_PRELOAD", QUILLO_KILLPOINT_LIB);
+    s.env.emplace_back("QUILLO_KILLPOINT_DIR", fs::absolute(data).string());
+    if (at > 0) s.env.emplace_back("QUILLO_KILLPOINT_AT", std::to_string(at));
+    if (!countFile.empty()) s.env.emplace_back("QUILLO_KILLPOINT_COUNT", countFile.string());
+    // The sanitizer runtime wants to be first among the libraries; the kill point is harmless
+    // before it.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    s.env.emplace_back("ASAN_OPTIONS",
+                       std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "verify_asan_link_order=0");
 }
+#endif
+
+using gametest::readFile;
 
 inline std::string show(const std::optional<std::string>& v) { return v ? "\"" + *v + "\"" : std::string("(absent)"); }
 

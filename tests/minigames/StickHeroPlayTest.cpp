@@ -19,10 +19,13 @@
 #include "state/GameKeys.h"
 #include "state/KyLib.h"
 #include "state/PayManager.h"
+#include "support/ProcessText.h"
 #include "toolkit/NodeLookup.h"
 #include "tools/soak/GamePlayer.h"
 
 namespace {
+
+using gametest::readFile;
 
 using namespace minigametest;
 
@@ -160,13 +163,6 @@ TEST_F(StickHeroPlay, BackgroundMidHoldStopsTheGameAndItGoesOnWhenItReturns) {
     ASSERT_TRUE(session.run("wait 0.1"));
     EXPECT_NEAR(game->view().stickLength, length + 6 * 9, 9) << "no long first step";
     EXPECT_EQ(game->view().state, StickHero::kGrowing);
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 TEST_F(StickHeroPlay, GoldenReplay) {

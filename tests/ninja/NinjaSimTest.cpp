@@ -29,6 +29,7 @@
 #include "state/GameKeys.h"
 #include "state/KyLib.h"
 #include "support/GameTestSupport.h"
+#include "support/ProcessText.h"
 #include "tests/ninja/NinjaBot.h"
 #include "tests/ninja/NinjaSimApp.h"
 #include "tools/sim/Script.h"
@@ -36,6 +37,8 @@
 
 namespace ninjatest {
 namespace {
+
+using gametest::readFile;
 
 using quillo::sim::Simulator;
 using quillo::sim::SimulatorOptions;
@@ -47,13 +50,6 @@ using quillo::sim::SimulatorOptions;
 constexpr std::uint64_t kGoldenSeed = 7;
 constexpr int kGoldenScore = 12;
 constexpr std::uint64_t kGoldenHash = 0x508abba535158ddfull;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class NinjaSim : public ::testing::Test {
 protected:

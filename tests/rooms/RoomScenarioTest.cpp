@@ -29,10 +29,13 @@
 #include "pet/PetAnimation.h"
 #include "rooms/RoomBase.h"
 #include "state/DataManager.h"
+#include "support/ProcessText.h"
 #include "tools/sim/Script.h"
 #include "tools/sim/Simulator.h"
 
 namespace {
+
+using gametest::shellQuote;
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
@@ -158,12 +161,6 @@ TEST_F(RoomScenario, GoingToTheBackgroundAndBackRefreshesTheRoomInFrontOnce) {
 }
 
 // --- the example script, through the built simulator ----------------------------------------------
-
-std::string shellQuote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 // The first animation file found in a dumped tree.
 std::string firstAnimation(const Json& node) {

@@ -21,18 +21,15 @@
 #include <vector>
 
 #include "engine/support/TempDir.h"
+#include "support/ProcessText.h"
 
 namespace {
+
+using gametest::shellQuote;
 
 namespace fs = std::filesystem;
 
 const fs::path kTourDir = QUILLO_ROOMS_TOUR_DIR;
-
-std::string shellQuote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 std::vector<std::string> readLines(const fs::path& file) {
     std::ifstream in(file);

@@ -12,11 +12,15 @@
 #include <string>
 
 #include "engine/store/SettingsStore.h"
+#include "support/ProcessText.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 namespace {
+
+using gametest::readFile;
+using gametest::shellQuote;
 
 struct SimRun {
     int status = -1;
@@ -28,19 +32,6 @@ struct SimRun {
         return result;
     }
 };
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string shellQuote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 class SimProgram : public ::testing::Test {
 protected:

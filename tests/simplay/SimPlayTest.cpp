@@ -13,12 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "support/ProcessText.h"
 #include "tools/sim/Script.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 namespace {
+
+using gametest::readFile;
+using gametest::shellQuote;
 
 using quillo::sim::CommandKind;
 using quillo::sim::parseLine;
@@ -70,19 +74,6 @@ TEST(PressTarget, SplitsTheTagOffTheName) {
 }
 
 // --- the program ----------------------------------------------------------------------------------
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string shellQuote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 // A new player with a named pet in the living room.
 constexpr char kNamed[] =

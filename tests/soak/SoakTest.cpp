@@ -17,6 +17,7 @@
 #include "engine/store/SettingsStore.h"
 #include "state/DataManager.h"
 #include "state/GameKeys.h"
+#include "support/ProcessText.h"
 #include "tools/sim/Script.h"
 #include "tools/soak/Monkey.h"
 #include "tools/soak/Soak.h"
@@ -26,6 +27,8 @@ using namespace quillo::soak;
 
 namespace {
 
+using gametest::readFile;
+
 // Game time of the short soak that every test run plays: a few hours, an hour under the
 // sanitizers (which make each frame many times dearer).
 #if defined(__SANITIZE_ADDRESS__)
@@ -33,13 +36,6 @@ constexpr double kShortSoakHours = 1.0;
 #else
 constexpr double kShortSoakHours = 3.0;
 #endif
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class Soak : public ::testing::Test {
 protected:
