@@ -67,9 +67,10 @@ protected:
     // Runs `command` from the repository root with the programs of this build; a data directory
     // under /tmp is given a fresh one of the test's instead, so runs do not see each other.
     int run(std::string command) {
-        command.replace(0, std::string(kBuilt).size(), std::string(QUILLO_BIN_DIR) + "/");
+        // The data directories first: the build itself may live under /tmp.
         static const std::regex tmpPath("/tmp/[A-Za-z0-9._-]+");
         command = std::regex_replace(command, tmpPath, (scratch_ / ("data-" + std::to_string(++runs_))).string());
+        command.replace(0, std::string(kBuilt).size(), std::string(QUILLO_BIN_DIR) + "/");
         const std::string shell = "cd '" + kRoot.string() + "' && " + command + " > '" + (scratch_ / "out").string() +
                                   "' 2> '" + (scratch_ / "err").string() + "'";
         const int raw = std::system(shell.c_str());
