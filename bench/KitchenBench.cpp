@@ -19,6 +19,7 @@
 
 #include "app/SceneCatalogue.h"
 #include "assets/SearchPaths.h"
+#include "bench/BenchWorld.h"
 #include "engine/asset/FileUtils.h"
 #include "engine/asset/SpriteFrameCache.h"
 #include "engine/asset/TextureCache.h"
@@ -40,7 +41,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 120.0f;
+using benchworld::kFrame;
 
 enum class Screen { Idle, Eating, SizeUp };
 
@@ -49,42 +50,11 @@ DataManager& data() { return *DataManager::getInstance(); }
 class KitchenBench {
 public:
     KitchenBench() {
-        std::string pattern = (fs::temp_directory_path() / "quillo-kitchen-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) dir_ = pattern;
-        qe::Director::reset();
-        qe::Director& director = qe::Director::getInstance();
-        director.setFrameSize({640, 1136});
-        director.setDesignResolutionSize(640, 1136, qe::ResolutionPolicy::FixedHeight);
-        director.setAnimationInterval(kFrame);
-        qe::SettingsStore::openShared(dir_);
-        clock_ = std::make_shared<qe::VirtualClock>(1780000000);
-        previousClock_ = qe::Clock::install(clock_);
-        DataManager::resetInstance();
-        GameKeys::writeFirstRunDefaults();
-        KyLib::resetRunTimeFlags();
         for (int kind : {1, 4, 9, 13, 20}) data().setIntergerWithKey(keys::numbered(keys::kFood, kind), 1000000);
-        qe::FileUtils& files = qe::FileUtils::getInstance();
-        files.setResourceRoot(QUILLO_ASSET_ROOT);
-        files.setSearchPaths({quillo::assets::kSearchDirectories.begin(), quillo::assets::kSearchDirectories.end()});
-        for (const char* atlas : {"Pet2_Button.plist", "Pet2_R2.plist", "LevelVC.plist"})
-            qe::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
-        SceneCatalogue::registerReaders();
-    }
-    ~KitchenBench() {
-        qe::Director::reset();
-        qe::AutoreleasePool::shared().clear();
-        qe::SpriteFrameCache::getInstance().removeSpriteFrames();
-        qe::TextureCache::getInstance().removeAllTextures();
-        DataManager::resetInstance();
-        qe::Clock::install(previousClock_);
-        qe::SettingsStore::closeShared();
-        fs::remove_all(dir_);
+        benchworld::GameEnvironment::loadAtlases({"Pet2_Button.plist", "Pet2_R2.plist", "LevelVC.plist"});
     }
 
-    void frame() {
-        clock_->advance(kFrame);
-        qe::Director::getInstance().drawFrame(kFrame, nullptr);
-    }
+    void frame() { environment_.frame(); }
     void run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) frame();
     }
@@ -111,12 +81,10 @@ public:
         return true;
     }
     Room2* room() const { return room_; }
-    const fs::path& dir() const { return dir_; }
+    const fs::path& dir() const { return environment_.dir(); }
 
 private:
-    fs::path dir_;
-    std::shared_ptr<qe::VirtualClock> clock_;
-    std::shared_ptr<qe::Clock> previousClock_;
+    benchworld::GameEnvironment environment_{"quillo-kitchen-bench"};
     Room2* room_ = nullptr;
 };
 
@@ -189,14 +157,7 @@ void BM_FeedingFileFloor(benchmark::State& state) {
         std::uint64_t n = 0;
         for (auto _ : state) {
             buffer[n++ % size] ^= 1;
-            const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-            bool ok = fd >= 0 && ::write(fd, buffer.data(), buffer.size()) == static_cast<ssize_t>(buffer.size()) &&
-                      ::fsync(fd) == 0;
-            if (fd >= 0) ::close(fd);
-            ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-            const int dfd = ::open(bench.dir().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            ok = ok && dfd >= 0 && ::fsync(dfd) == 0;
-            if (dfd >= 0) ::close(dfd);
+            const bool ok = benchworld::crashSafeReplace(temp, target, bench.dir(), buffer);
             if (!ok) state.SkipWithError("replacement failed");
         }
         state.counters["file_bytes"] = static_cast<double>(size);
