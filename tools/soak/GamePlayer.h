@@ -1,12 +1,15 @@
 #pragma once
 
-// A player the soak lets play some of the Stick Hero, Flappy chicken and Swing chicken games the
-// monkey starts, so that the soak
-// reaches what random taps never do: long games, high scores, the later daily missions. It reads
-// the game's own state and answers with script lines. In Stick Hero (the next ledge, the ninja): a
-// hold as long as its aim asks for (with an error of up to 12 units either way), then waits while
-// the ninja crosses. In the chick games, frame by frame, the game's own bot's tap or a wait. Its choices come from its
-// own generator, so a seed gives the same lines; between holds the monkey gets a step now and then.
+// A player the soak lets play some of the Stick Hero, Flappy chicken, Swing chicken, Shooter and
+// Jump Up games the monkey starts, so that the soak reaches what random taps never do: long games,
+// high scores, the later daily missions. It reads the game's own state and answers with script
+// lines. In Stick Hero (the next ledge, the ninja): a hold as long as its aim asks for (with an
+// error of up to 12 units either way), then waits while the ninja crosses. In the other four,
+// frame by frame, the game's own bot's tap (where Shooter's bot aims, on the half of the screen
+// Jump Up's bot picks) or a wait, up to a score drawn when it takes the game over (3 to 40: the
+// daily missions ask for 5, 10 and 20), after which the monkey finishes the game its own way. Its
+// choices come from its own generator, so a seed gives the same lines; between moves the monkey
+// gets a step now and then.
 
 #include <cstdint>
 #include <deque>
@@ -15,14 +18,13 @@
 
 #include "tools/soak/Monkey.h"
 
-class ChickenGameLayer;
-class SW_ChickenGameLayer;
-
 namespace quillo::soak {
 
 class GamePlayer {
 public:
-    explicit GamePlayer(std::uint64_t seed) : random_(seed) {}
+    static constexpr double kTakeOver = 0.6;  // share of the games the player plays
+
+    explicit GamePlayer(std::uint64_t seed, double takeOver = kTakeOver) : random_(seed), takeOver_(takeOver) {}
 
     // The next line while a game that this player took over is in front; nothing otherwise (the
     // monkey's turn).
@@ -35,9 +37,18 @@ public:
     int bestScore() const { return best_; }
 
 private:
-    std::optional<std::string> nextChickFrame(ChickenGameLayer* flappy, SW_ChickenGameLayer* swing);
+    // A game played a frame at a time, as the player sees it now.
+    struct FrameGame {
+        const char* name = nullptr;
+        bool over = false;
+        int score = 0;
+        std::string tap;  // the line of the bot's tap in this frame; empty: no tap
+    };
+    std::optional<std::string> nextFrame(const FrameGame& game);
 
     SoakRandom random_;
+    double takeOver_;
+    int goal_ = 0;                // the score up to which a game played frame by frame is played
     const void* game_ = nullptr;  // the game in front when last looked at (identity only)
     bool playing_ = false;
     bool reported_ = false;
