@@ -99,10 +99,11 @@ private:
     TouchLog* touches_;
 };
 
-// A scene whose pieces a drag could pick up, or not: a layer that listens to touches holds a soap
-// bar (found), a widget, a backdrop as large as the screen, a piece drawn see-through and a hidden
-// one (none of them found); a layer that does not listen holds a sponge (not found); a lone knob
-// has a listener of its own (found).
+// A scene whose pieces a drag could pick up, or not: a panel (a widget that takes no touches
+// itself) that listens to touches holds a soap bar (found), a button with a picture in it, a
+// backdrop as large as the screen, a piece drawn see-through and a hidden one (none of them
+// found); a layer that does not listen holds a sponge (not found); a lone knob has a listener of
+// its own (found).
 class DragApp : public EmptyApplication {
 public:
     bool applicationDidFinishLaunching() override {
@@ -120,13 +121,17 @@ public:
             parent->addChild(node);
             return node;
         };
-        qe::Node* bath = qe::Node::create();
+        qe::Node* bath = qe::ui::Widget::create();
+        bath->setAnchorPoint({0, 0});
         bath->setContentSize({640, 1136});
         scene->addChild(bath);
         listen(bath);
-        piece(bath, qe::Node::create(), {100, 300}, {60, 40});                       // the soap
-        piece(bath, qe::ui::Widget::create(), {300, 300}, {60, 40})->setName("bt");  // a widget
-        piece(bath, qe::Node::create(), {0, 0}, {640, 1136});                        // the backdrop
+        piece(bath, qe::Node::create(), {100, 300}, {60, 40});  // the soap
+        auto* button = qe::ui::Widget::create();
+        button->setTouchEnabled(true);
+        piece(button, qe::Node::create(), {10, 10}, {20, 20});
+        piece(bath, button, {300, 300}, {60, 40});
+        piece(bath, qe::Node::create(), {0, 0}, {640, 1136});  // the backdrop
         piece(bath, qe::Node::create(), {400, 300}, {60, 40})->setOpacity(0);
         piece(bath, qe::Node::create(), {500, 300}, {60, 40})->setVisible(false);
         qe::Node* room = piece(scene, qe::Node::create(), {0, 0}, {640, 1136});

@@ -327,7 +327,9 @@ namespace {
 
 // Collects the drag starts under `node`; `listening`: some node above listens to touches.
 void collectDragStarts(qe::Node& node, bool listening, std::vector<qe::Vec2>& out) {
-    if (!node.isVisible() || dynamic_cast<qe::ui::Widget*>(&node)) return;
+    // A widget that takes touches is a touch target, with all it holds.
+    auto* widget = dynamic_cast<qe::ui::Widget*>(&node);
+    if (!node.isVisible() || (widget && widget->isTouchEnabled())) return;
     listening = listening || qe::Director::getInstance().getEventDispatcher().hasLiveTouchListener(&node);
     if (listening && node.getDisplayedOpacity() > 0) {
         const qe::Size& s = node.getContentSize();
