@@ -46,7 +46,7 @@ TEST_P(SoakPlayer, PlaysAWholeGameAndItsResultKeepsTheContract) {
 
 INSTANTIATE_TEST_SUITE_P(Games, SoakPlayer,
                          ::testing::Values(minigames::kFlappy, minigames::kShooter, minigames::kStickHero,
-                                           minigames::kSwing, minigames::kJumpUp),
+                                           minigames::kNinjaJump, minigames::kSwing, minigames::kJumpUp),
                          [](const ::testing::TestParamInfo<int>& param) {
                              std::string name(minigames::gameInfo(param.param)->name);
                              std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });

@@ -9,10 +9,12 @@
 #include "engine/scene/Scene.h"
 #include "minigames/flappy/FlappyBot.h"
 #include "minigames/jumpup/JumpUpBot.h"
+#include "minigames/ninja/PlayScene.h"
 #include "minigames/shooter/ShooterBot.h"
 #include "minigames/stickhero/StickHero.h"
 #include "minigames/stickhero/StickHeroGame.h"
 #include "minigames/swing/SwingBot.h"
+#include "tests/ninja/NinjaBot.h"
 
 namespace quillo::soak {
 namespace {
@@ -46,6 +48,9 @@ T* layerInFront() {
 
 }  // namespace
 
+GamePlayer::GamePlayer(std::uint64_t seed, double takeOver) : random_(seed), takeOver_(takeOver) {}
+GamePlayer::~GamePlayer() = default;
+
 void GamePlayer::relaunched() {
     game_ = nullptr;
     playing_ = false;
@@ -56,11 +61,13 @@ std::optional<std::string> GamePlayer::next() {
     qe::Scene* running = qe::Director::getInstance().getRunningScene();
     auto* game = dynamic_cast<StickHeroGame*>(running);
     auto* shooterGame = dynamic_cast<Shootermini*>(running);
-    ChickenGameLayer* flappy = game || shooterGame ? nullptr : layerInFront<ChickenGameLayer>();
+    auto* ninjaGame = dynamic_cast<ninja::PlayScene*>(running);
+    ChickenGameLayer* flappy = game || shooterGame || ninjaGame ? nullptr : layerInFront<ChickenGameLayer>();
     SW_ChickenGameLayer* swing = game || shooterGame || flappy ? nullptr : layerInFront<SW_ChickenGameLayer>();
     HeadJump* jumpUpGame = game || shooterGame || flappy || swing ? nullptr : layerInFront<HeadJump>();
     const void* inFront = game          ? static_cast<const void*>(game)
                           : shooterGame ? static_cast<const void*>(shooterGame)
+                          : ninjaGame   ? static_cast<const void*>(ninjaGame)
                           : flappy      ? static_cast<const void*>(flappy)
                           : swing       ? static_cast<const void*>(swing)
                                         : static_cast<const void*>(jumpUpGame);
@@ -74,6 +81,8 @@ std::optional<std::string> GamePlayer::next() {
         playing_ = random_.chance(takeOver_);
         goal_ = static_cast<int>(random_.range(3, 40));
         reported_ = false;
+        ninjaBot_ = std::make_unique<ninjatest::NinjaBot>();
+        fingerDown_ = false;
         games_ += playing_ ? 1 : 0;
     }
     if (!playing_) return std::nullopt;
@@ -90,6 +99,27 @@ std::optional<std::string> GamePlayer::next() {
         const Shootermini::View v = shooterGame->view();
         const std::optional<qe::Vec2> aim = shooter::Bot().decide(v);
         return nextFrame({"Shooter", v.over, v.score, aim ? tapLine(*aim) : ""});
+    }
+    if (ninjaGame) {
+        // One finger, put down when the bot presses and lifted when it lets go; each touch line
+        // runs its own frame. The ninja waits for ever without a touch, so at its goal the bot
+        // jumps short on purpose and the game ends.
+        static const std::string kDown = "touch down 320 500", kUp = "touch up 320 500";
+        const bool over = ninjaGame->isOver();
+        const int score = ninjaGame->getScore();
+        if (fingerDown_ && over) {
+            fingerDown_ = false;
+            return kUp;
+        }
+        if (score >= goal_) ninjaBot_->aimToMiss();
+        const ninjatest::NinjaBot::Move move = ninjaBot_->decide(*ninjaGame);
+        FrameGame frame{"Ninja Jump", over, score, "", false, true};
+        if (fingerDown_ && move == ninjatest::NinjaBot::Move::Release) frame.tap = kUp;
+        if (!fingerDown_ && move == ninjatest::NinjaBot::Move::Press) frame.tap = kDown;
+        std::optional<std::string> line = nextFrame(frame);
+        if (line == kDown) fingerDown_ = true;
+        if (line == kUp) fingerDown_ = false;
+        return line;
     }
     if (jumpUpGame) {
         const HeadJump::View v = jumpUpGame->view();
@@ -136,9 +166,9 @@ std::optional<std::string> GamePlayer::nextFrame(const FrameGame& game) {
         reported_ = true;
         return std::nullopt;
     }
-    if (game.score >= goal_ || random_.chance(kMonkeyTurnPerFrame)) return std::nullopt;
+    if ((game.score >= goal_ && !game.playsPastGoal) || random_.chance(kMonkeyTurnPerFrame)) return std::nullopt;
     if (game.tap.empty()) return waitFrames(1);
-    planned_ = {waitFrames(1)};
+    if (game.frameAfterTap) planned_ = {waitFrames(1)};
     return game.tap;
 }
 
