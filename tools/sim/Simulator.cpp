@@ -327,10 +327,12 @@ namespace {
 
 // Collects the drag starts under `node`; `listening`: some node above listens to touches.
 void collectDragStarts(qe::Node& node, bool listening, std::vector<qe::Vec2>& out) {
-    // A widget that takes touches is a touch target, with all it holds.
+    // A widget that takes touches is a touch target, with all it holds; one that lets the touches
+    // through to what lies under it (a piece its layer drags about) is a drag start as well.
     auto* widget = dynamic_cast<qe::ui::Widget*>(&node);
-    if (!node.isVisible() || (widget && widget->isTouchEnabled())) return;
-    listening = listening || qe::Director::getInstance().getEventDispatcher().hasLiveTouchListener(&node);
+    const bool target = widget && widget->isTouchEnabled();
+    if (!node.isVisible() || (target && widget->isSwallowTouches())) return;
+    listening = listening || target || qe::Director::getInstance().getEventDispatcher().hasLiveTouchListener(&node);
     if (listening && node.getDisplayedOpacity() > 0) {
         const qe::Size& s = node.getContentSize();
         const qe::Vec2 corners[] = {{0, 0}, {s.width, 0}, {0, s.height}, {s.width, s.height}};
@@ -347,6 +349,7 @@ void collectDragStarts(qe::Node& node, bool listening, std::vector<qe::Vec2>& ou
             centre.y >= 0 && centre.x <= screen.width && centre.y <= screen.height)
             out.push_back(centre);
     }
+    if (target) return;
     for (qe::Node* child : node.getChildren()) collectDragStarts(*child, listening, out);
 }
 
