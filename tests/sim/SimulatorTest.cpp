@@ -227,15 +227,20 @@ TEST_F(SimulatorCommands, DragStartsAreThePiecesOfWhatListensToTouches) {
     options.makeApplication = [] { return std::make_unique<DragApp>(); };
     ok("launch");
     ok("wait 0.1");
-    const std::vector<qe::Vec2> starts = simulator().dragStarts();
+    const std::vector<DragStart> starts = simulator().dragStarts();
     ASSERT_EQ(starts.size(), 3u);
-    EXPECT_EQ(starts[0], (qe::Vec2{130, 320})) << "the soap";
-    EXPECT_EQ(starts[1], (qe::Vec2{320, 720})) << "the shower head";
-    EXPECT_EQ(starts[2], (qe::Vec2{510, 910})) << "the knob";
+    EXPECT_EQ(starts[0].centre, (qe::Vec2{130, 320})) << "the soap";
+    EXPECT_FALSE(starts[0].grip) << "a piece its layer moves";
+    EXPECT_EQ(starts[1].centre, (qe::Vec2{320, 720})) << "the shower head";
+    EXPECT_TRUE(starts[1].grip) << "it takes touches itself";
+    EXPECT_EQ(starts[2].centre, (qe::Vec2{510, 910})) << "the knob";
+    EXPECT_TRUE(starts[2].grip) << "a listener of its own";
     ok("dump targets");
     const std::vector<std::string> lines = takeOutput();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(Json::parse(lines[0])["drags"], Json::parse("[[130.0, 320.0], [320.0, 720.0], [510.0, 910.0]]"));
+    const Json targets = Json::parse(lines[0]);
+    EXPECT_EQ(targets["drags"], Json::parse("[[130.0, 320.0], [320.0, 720.0], [510.0, 910.0]]"));
+    EXPECT_EQ(targets["grips"], Json::parse("[[320.0, 720.0], [510.0, 910.0]]"));
 }
 
 TEST_F(SimulatorCommands, InputBeforeLaunchIsAnError) {

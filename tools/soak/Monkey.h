@@ -44,8 +44,9 @@ struct GameView {
     bool textFieldAttached = false;  // typed text goes somewhere
     std::vector<Target> targets;     // front to back does not matter
     // Where a drag could pick something up (Simulator::dragStarts): the drawn pieces of the nodes
-    // that listen to touches.
+    // that listen to touches, and of those the grips, pieces that take touches themselves.
     std::vector<qe::Vec2> dragStarts;
+    std::vector<qe::Vec2> grips;
 };
 
 // What the monkey chose: a script line, or the end of the process.
