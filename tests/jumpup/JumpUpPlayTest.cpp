@@ -16,7 +16,9 @@
 #include "engine/asset/FileUtils.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/physics/PhysicsShapeCache.h"
+#include "engine/scene/Director.h"
 #include "engine/support/TempDir.h"
 #include "minigames/GameEnd.h"
 #include "minigames/GameOverVC.h"
@@ -169,7 +171,8 @@ TEST_F(JumpUpPlay, EachSideJumpsOnceARunAndNotInItsFirstFifthOfASecond) {
     EXPECT_EQ(game->view().leftY, start.leftY);
     EXPECT_EQ(game->view().rightY, start.rightY);
 
-    // The big runner jumps when the bot would; its half is then tapped every 10 frames to the pass.
+    // The big runner jumps when the bot would, its half tapped twice in that frame and then every 10
+    // frames to the pass.
     const jumpup::Bot bot;
     std::optional<bool> side;
     for (int i = 0; i < 240 && !side; ++i) {
@@ -185,6 +188,9 @@ TEST_F(JumpUpPlay, EachSideJumpsOnceARunAndNotInItsFirstFifthOfASecond) {
         if (i % 10 == 0) {
             ASSERT_TRUE(session.run(tap));
         }
+        if (i == 0) {
+            ASSERT_TRUE(session.run(tap));
+        }
         session.frame();
         const HeadJump::View v = game->view();
         const bool up = (*side ? v.leftY : v.rightY) > ground + 1;
@@ -195,6 +201,30 @@ TEST_F(JumpUpPlay, EachSideJumpsOnceARunAndNotInItsFirstFifthOfASecond) {
     EXPECT_EQ(jumpSounds(), 1);
     EXPECT_EQ(game->score(), 1) << "the run ends in a pass";
     EXPECT_FALSE(game->isOver());
+}
+
+// On a computer the left and right arrow keys are the two halves of the screen.
+TEST_F(JumpUpPlay, TheArrowKeysJumpAsTheHalvesOfTheScreenDo) {
+    GameSession session(44);
+    HeadJump* game = startFromMenu(session);
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(untilTheFirstRunMoves(session, game));
+    for (int i = 0; i < 30; ++i) session.frame();
+    const HeadJump::View start = game->view();
+    ASSERT_FALSE(start.leftUsed || start.rightUsed);
+    qe::EventDispatcher& keys = qe::Director::getInstance().getEventDispatcher();
+    keys.keyPressed(qe::KeyCode::LeftArrow);
+    keys.keyReleased(qe::KeyCode::LeftArrow);
+    for (int i = 0; i < 10; ++i) session.frame();
+    EXPECT_TRUE(game->view().leftUsed);
+    EXPECT_FALSE(game->view().rightUsed);
+    EXPECT_GT(game->view().leftY, start.leftY) << "the runner from the left is in the air";
+    keys.keyPressed(qe::KeyCode::LeftArrow);
+    keys.keyPressed(qe::KeyCode::RightArrow);
+    for (int i = 0; i < 10; ++i) session.frame();
+    EXPECT_TRUE(game->view().rightUsed);
+    EXPECT_GT(game->view().rightY, start.rightY) << "the runner from the right is in the air";
+    EXPECT_EQ(jumpSounds(), 2) << "the second press of the left arrow did nothing";
 }
 
 // Background and foreground in the middle of a run: the runners go on from where they were, one
