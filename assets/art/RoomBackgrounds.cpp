@@ -310,7 +310,8 @@ void drawBathroom(cairo_t* cr, double, double) {
     setColor(cr, shade(kLeaf, 0.3));
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    drawToilet(cr, 10, 930);
+    // The toilet stands where the stall ("wc" in "Room3.csb") closes round it.
+    drawToilet(cr, 40, 930);
     drawBathtub(cr, 430, 960, 320);
 }
 
