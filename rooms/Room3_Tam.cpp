@@ -187,7 +187,8 @@ void Room3_Tam::touchEnded(qe::Touch* touch, qe::Event*) { release(touch->getLoc
 void Room3_Tam::touchCancelled(qe::Touch* touch, qe::Event*) {
     // The finger is gone without a release (the window lost it, the game went to the background):
     // the drag ends as if let go where it was last seen.
-    if (selected_) qe::logInfo("bath: the drag was cancelled; the %s goes home", mode_ == Mode::Soap ? "soap" : "shower");
+    if (selected_)
+        qe::logInfo("bath: the drag was cancelled; the %s goes home", mode_ == Mode::Soap ? "soap" : "shower");
     release(touch->getLocation());
 }
 
@@ -257,20 +258,19 @@ void Room3_Tam::runBotXaPhongWithLocation() {
     if (dice().nextInt(1, 4) == 1) {
         // This one fades and lets a soap bubble go; once faded it is no foam any more.
         const float fade = static_cast<float>(dice().nextInt(0, 25)) / 5.0f;
-        bubble->runAction(qe::Sequence::create(
-            qe::ScaleTo::create(kFoamGrowSeconds, scale), qe::DelayTime::create(kBubbleFadeWait),
-            qe::FadeOut::create(fade), qe::CallFunc::create([this, bubble] {
-                floatBubble(bubble->getPosition());
-                removeFoam(bubble);
-            })));
+        bubble->runAction(qe::Sequence::create(qe::ScaleTo::create(kFoamGrowSeconds, scale),
+                                               qe::DelayTime::create(kBubbleFadeWait), qe::FadeOut::create(fade),
+                                               qe::CallFunc::create([this, bubble] {
+                                                   floatBubble(bubble->getPosition());
+                                                   removeFoam(bubble);
+                                               })));
     } else {
-        bubble->runAction(qe::Sequence::create(
-            qe::ScaleTo::create(kFoamGrowSeconds, scale),
-            qe::CallFunc::create([bubble, scale] {
-                bubble->runAction(qe::RepeatForever::create(
-                    qe::Sequence::create(qe::ScaleTo::create(kFoamPulseSeconds, scale + kFoamPulse),
+        bubble->runAction(
+            qe::Sequence::create(qe::ScaleTo::create(kFoamGrowSeconds, scale), qe::CallFunc::create([bubble, scale] {
+                                     bubble->runAction(qe::RepeatForever::create(qe::Sequence::create(
+                                         qe::ScaleTo::create(kFoamPulseSeconds, scale + kFoamPulse),
                                          qe::ScaleTo::create(kFoamPulseSeconds, scale - kFoamPulse))));
-            })));
+                                 })));
     }
 
     ++soapCounter_;
@@ -309,8 +309,7 @@ void Room3_Tam::runNuocRoi(float) {
     const float h = shower_->getBoundingBox().size.height;
     const int step = static_cast<int>(-0.1f * h);
     const int dy = -static_cast<int>(0.3f * h);
-    for (int k : {0, 1, -1, 2, -2, 3, -3})
-        nuocRoiInitWithPos({static_cast<float>(k * step), static_cast<float>(dy)});
+    for (int k : {0, 1, -1, 2, -2, 3, -3}) nuocRoiInitWithPos({static_cast<float>(k * step), static_cast<float>(dy)});
 }
 
 void Room3_Tam::nuocRoiInitWithPos(qe::Vec2 offset) {
@@ -325,16 +324,18 @@ void Room3_Tam::nuocRoiInitWithPos(qe::Vec2 offset) {
     const float endX = offset.x > 0 ? start.x + 0.005f * visible.width : start.x - 0.015f * visible.width;
     const qe::Vec2 end{endX, 0.2f * visible.height + offset.y};
     drop->runAction(qe::ScaleTo::create(kDropGrowSeconds, kDropScale));
-    drop->runAction(qe::Sequence::create(qe::MoveTo::create(kDropFallSeconds, end), qe::CallFunc::create([this, drop, z] {
-        const qe::Size screen = KyLib::getSizeScreen();
-        qe::Sprite* splash = qe::Sprite::createWithSpriteFrameName(kSplashFrame);
-        const float dx = randomFloat(-0.007f, 0.015f) * screen.width;
-        splash->setPosition(drop->getPosition() + qe::Vec2{dx, -0.013f * screen.height});
-        splash->setScale(0.0f);
-        addChild(splash, z - 1);
-        splash->runAction(qe::Sequence::create(qe::ScaleTo::create(kSplashSeconds, kDropScale), qe::RemoveSelf::create()));
-        removeDrop(drop);
-    })));
+    drop->runAction(
+        qe::Sequence::create(qe::MoveTo::create(kDropFallSeconds, end), qe::CallFunc::create([this, drop, z] {
+                                 const qe::Size screen = KyLib::getSizeScreen();
+                                 qe::Sprite* splash = qe::Sprite::createWithSpriteFrameName(kSplashFrame);
+                                 const float dx = randomFloat(-0.007f, 0.015f) * screen.width;
+                                 splash->setPosition(drop->getPosition() + qe::Vec2{dx, -0.013f * screen.height});
+                                 splash->setScale(0.0f);
+                                 addChild(splash, z - 1);
+                                 splash->runAction(qe::Sequence::create(qe::ScaleTo::create(kSplashSeconds, kDropScale),
+                                                                        qe::RemoveSelf::create()));
+                                 removeDrop(drop);
+                             })));
 }
 
 void Room3_Tam::removeDrop(qe::Sprite* drop) {

@@ -40,12 +40,12 @@ class Touch;
 class Room3_Tam : public qe::ui::Layout, public qe::HandlerOwner {
 public:
     static constexpr std::string_view kLayoutFile = "Room3_Tam.csb";
-    static constexpr float kShowerLowest = 0.4f;      // of the screen height: the shower stays above
-    static constexpr float kDropInterval = 0.05f;     // seconds between two rows of drops
+    static constexpr float kShowerLowest = 0.4f;   // of the screen height: the shower stays above
+    static constexpr float kDropInterval = 0.05f;  // seconds between two rows of drops
     static constexpr int kDropsPerRow = 7;
     static constexpr float kDropFallSeconds = 1.0f;
-    static constexpr int kDirtHiddenAbove = 34;       // the soap counter that hides the dirt
-    static constexpr float kCleanFrom = 20.0f;        // cleanliness a finished bath needs
+    static constexpr int kDirtHiddenAbove = 34;  // the soap counter that hides the dirt
+    static constexpr float kCleanFrom = 20.0f;   // cleanliness a finished bath needs
     static constexpr float kBubbleFadeWait = 5.2f;
     static constexpr const char* kDropTimerKey = "runNuocRoi";
     static constexpr const char* kRinseTimerKey = "updateNuoc";
