@@ -213,7 +213,9 @@ Step Monkey::next(const GameView& view) {
                                             w.sleepForward,
                                             w.sleepBack,
                                             w.kill,
-                                            pieces ? w.pickUpAndDrag : 0};
+                                            !view.grips.empty() ? w.pickUpAndDrag * w.gripsInvite
+                                            : pieces            ? w.pickUpAndDrag
+                                                                : 0};
     double total = 0;
     for (double x : weights) total += x;
     double r = random_.unit() * total;

@@ -65,6 +65,8 @@ struct MonkeyWeights {
     // A finger put down on something that takes touches (a drag start or a widget), moved about
     // in a few legs with pauses while it is held, and lifted: one line a step.
     double pickUpAndDrag = 8;
+    // Things to grab on the screen (grips) invite a grab: the pick-ups' weight times this.
+    double gripsInvite = 5;
     double touchPhase = 6;  // a single down, move or up of a finger held across other steps
     double keyBack = 4;
     double type = 10;  // only while a text field takes text
