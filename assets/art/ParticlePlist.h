@@ -62,8 +62,9 @@ struct ParticlePlist {
     std::string text() const {
         std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
         if (doctype)
-            out += "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-                   "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n";
+            out +=
+                "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n";
         out += "<plist version=\"1.0\">\n<dict>\n";
         integer(out, "maxParticles", maxParticles);
         real(out, "duration", duration);
