@@ -194,15 +194,16 @@ std::string explosionPlist(Rgb colour) {
                          .duration = 0.2,
                          .life = 0.6,
                          .lifeVariance = 0.2,
-                         .speed = 320,
-                         .speedVariance = 120,
+                         .speed = 380,
+                         .speedVariance = 160,
                          .gravityY = -400,
                          .positionVarianceX = 12,
                          .positionVarianceY = 12,
                          .startColour = colour,
                          .finishColour = {1, 0.9, 0.5},
-                         .startSize = 40,
-                         .startSizeVariance = 14,
+                         .startSize = 58,
+                         .startSizeVariance = 20,
+                         .finishSize = 12,
                          .texture = "Shooter_Spark.png"}
         .text();
 }
