@@ -185,7 +185,7 @@ TEST_F(ShooterPlay, ATapDuringTheMonstersEntranceIsAMiss) {
     ASSERT_TRUE(game->isOver());
     EXPECT_EQ(game->score(), 0);
     ASSERT_TRUE(session.run("wait 1.5"));
-    ASSERT_NE(resultOf(game), nullptr);
+    ASSERT_NE(resultOn(game), nullptr);
     EXPECT_EQ(countNamed(game, "monster"), 1) << "no new monster came";
     EXPECT_EQ(KyLib::score_GameMini, 0);
     EXPECT_EQ(PayManager::getInstance()->getXu(), coinsBefore);
