@@ -91,12 +91,6 @@ inline std::size_t sharedStoreFileSize() {
     return std::filesystem::exists(file) ? static_cast<std::size_t>(std::filesystem::file_size(file)) : 4096;
 }
 
-// A rendered frame's share of the 1/120 s frame budget: a counter of iterations, inverted rate.
-inline benchmark::Counter frameBudgetShare(const benchmark::State& state) {
-    return benchmark::Counter(static_cast<double>(state.iterations()) / 120.0,
-                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 // The game's environment at 640 x 1136, the store in a scratch directory named after `prefix`.
 // Nothing runs yet; everything is undone at the end (the director, the caches, the sounds, the
 // store and the clock).

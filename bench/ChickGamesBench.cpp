@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "bench/MiniGameWorld.h"
@@ -38,6 +39,10 @@ struct Flappy {
     using Bot = flappy::Bot;
     static constexpr int kIndex = ChickenGameLayer::kGameIndex;
     static bool over(const Game& game) { return game.view().dead; }
+    static int score(const Game& game) { return game.score(); }
+    static void step(Game& game) {
+        game.world()->Step(kFrame, ChickenGameLayer::kVelocityIterations, ChickenGameLayer::kPositionIterations);
+    }
 };
 
 struct Swing {
@@ -45,24 +50,34 @@ struct Swing {
     using Bot = swing::Bot;
     static constexpr int kIndex = SW_ChickenGameLayer::kGameIndex;
     static bool over(const Game& game) { return game.view().over; }
+    static int score(const Game& game) { return game.score(); }
+    static void step(Game& game) {
+        game.world()->Step(kFrame, SW_ChickenGameLayer::kVelocityIterations, SW_ChickenGameLayer::kPositionIterations);
+    }
 };
 
-// The Box2D step of a frame, as the game makes it.
-void step(minigames::BoxGameLayer& game) {
-    game.world()->Step(kFrame, minigames::BoxGameLayer::kVelocityIterations,
-                       minigames::BoxGameLayer::kPositionIterations);
+template <typename G>
+typename G::Game* restart(benchmark::State& state, minigamebench::World<typename G::Game>& world) {
+    state.PauseTiming();
+    world.leave();
+    auto* game = world.startFromMenu();
+    state.ResumeTiming();
+    return game;
 }
 
 template <typename G>
 void headlessFrame(benchmark::State& state) {
     qe::LogCapture quiet;
     minigamebench::World<typename G::Game> world(G::kIndex);
-    auto* game = world.startOrSkip(state);
-    if (!game) return;
+    auto* game = world.startFromMenu();
+    if (!game) {
+        state.SkipWithError("the game does not start");
+        return;
+    }
     typename G::Bot bot;
     for (auto _ : state) {
         // The frames that end a game store its result: they are left out.
-        if (G::over(*game)) game = world.restart(state);
+        if (G::over(*game)) game = restart<G>(state, world);
         if (bot.decide(game->view())) tap();
         world.frame();
     }
@@ -72,33 +87,40 @@ template <typename G>
 void worldStep(benchmark::State& state) {
     qe::LogCapture quiet;
     minigamebench::World<typename G::Game> world(G::kIndex);
-    auto* game = world.startOrSkip(state);
-    if (!game) return;
+    auto* game = world.startFromMenu();
+    if (!game) {
+        state.SkipWithError("the game does not start");
+        return;
+    }
     typename G::Bot bot;
     // Into play first, so that the world holds what it holds in a game.
     for (int i = 0; i < 120 * 4 && !G::over(*game); ++i) {
         if (bot.decide(game->view())) tap();
         world.frame();
     }
-    for (auto _ : state) step(*game);
+    for (auto _ : state) G::step(*game);
 }
 
 template <typename G>
 void renderedFrame(benchmark::State& state) {
     qe::LogCapture quiet;
     minigamebench::World<typename G::Game> world(G::kIndex);
-    auto* game = world.startOrSkip(state);
-    if (!game) return;
+    auto* game = world.startFromMenu();
+    if (!game) {
+        state.SkipWithError("the game does not start");
+        return;
+    }
     qe::sdl::OffscreenRenderer out(640, 1136);
     out.renderRunningScene();  // uploads the pictures once
     typename G::Bot bot;
     for (auto _ : state) {
-        if (G::over(*game)) game = world.restart(state);
+        if (G::over(*game)) game = restart<G>(state, world);
         if (bot.decide(game->view())) tap();
         out.render([](qe::Renderer& r) { qe::Director::getInstance().drawFrame(kFrame, &r); });
     }
     state.counters["drawCalls"] = out.renderer().stats().drawCalls;
-    state.counters["budgetShare"] = benchworld::frameBudgetShare(state);
+    state.counters["budgetShare"] = benchmark::Counter(static_cast<double>(state.iterations()) / 120.0,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 template <typename G>
@@ -110,17 +132,27 @@ void botScores(benchmark::State& state) {
         for (std::uint32_t seed = 1; seed <= 100; ++seed) {
             minigamebench::World<typename G::Game> world(G::kIndex);
             qe::Random::shared().seed(seed);
-            auto* game = world.startOrSkip(state);
-            if (!game) return;
+            auto* game = world.startFromMenu();
+            if (!game) {
+                state.SkipWithError("the game does not start");
+                return;
+            }
             typename G::Bot bot;
-            for (long i = 0; i < 120L * 600 && !G::over(*game) && game->score() < 100; ++i) {
+            for (long i = 0; i < 120L * 600 && !G::over(*game) && G::score(*game) < 100; ++i) {
                 if (bot.decide(game->view())) tap();
                 world.frame();
             }
-            scores.push_back(game->score());
+            scores.push_back(G::score(*game));
         }
     }
-    minigamebench::reportScores(state, scores);
+    std::sort(scores.begin(), scores.end());
+    const auto reached = std::count_if(scores.begin(), scores.end(), [](int s) { return s >= 20; });
+    state.counters["runs"] = static_cast<double>(scores.size());
+    state.counters["reached20"] = static_cast<double>(reached);
+    state.counters["min"] = scores.front();
+    state.counters["p10"] = scores[scores.size() / 10];
+    state.counters["median"] = scores[scores.size() / 2];
+    state.counters["max"] = scores.back();
 }
 
 void BM_FlappyHeadlessFrame(benchmark::State& state) { headlessFrame<Flappy>(state); }

@@ -51,12 +51,6 @@ public:
         if (frames) *frames = n;
         return running();
     }
-    // startFromMenu, or null with the benchmark skipped when the game does not start.
-    Game* startOrSkip(benchmark::State& state) {
-        Game* game = startFromMenu();
-        if (!game) state.SkipWithError("the game does not start");
-        return game;
-    }
     // A finished game replaced by a new one from the menu, outside the timing.
     Game* restart(benchmark::State& state) {
         state.PauseTiming();

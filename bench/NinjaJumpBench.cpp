@@ -64,8 +64,11 @@ private:
 void BM_NinjaHeadlessFrame(benchmark::State& state) {
     qe::LogCapture quiet;
     NinjaWorld world;
-    PlayScene* game = world.startOrSkip(state);
-    if (!game) return;
+    PlayScene* game = world.startFromMenu();
+    if (!game) {
+        state.SkipWithError("the game does not start");
+        return;
+    }
     Player player;
     long flying = 0, frames = 0;
     for (auto _ : state) {
@@ -81,8 +84,11 @@ void BM_NinjaHeadlessFrame(benchmark::State& state) {
 void BM_NinjaRenderedFrame(benchmark::State& state) {
     qe::LogCapture quiet;
     NinjaWorld world;
-    PlayScene* game = world.startOrSkip(state);
-    if (!game) return;
+    PlayScene* game = world.startFromMenu();
+    if (!game) {
+        state.SkipWithError("the game does not start");
+        return;
+    }
     qe::sdl::OffscreenRenderer out(640, 1136);
     out.renderRunningScene();  // uploads the pictures once
     Player player;
@@ -93,7 +99,8 @@ void BM_NinjaRenderedFrame(benchmark::State& state) {
     }
     const auto& stats = out.renderer().stats();
     state.counters["drawCalls"] = stats.drawCalls;
-    state.counters["budgetShare"] = benchworld::frameBudgetShare(state);
+    state.counters["budgetShare"] = benchmark::Counter(static_cast<double>(state.iterations()) / 120.0,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_NinjaMenuPressToPlayable(benchmark::State& state) {
@@ -126,8 +133,11 @@ void BM_NinjaBotScores(benchmark::State& state) {
         for (std::uint64_t seed = 1; seed <= 100; ++seed) {
             NinjaWorld world;
             qe::Random::shared().seed(seed);
-            PlayScene* game = world.startOrSkip(state);
-            if (!game) return;
+            PlayScene* game = world.startFromMenu();
+            if (!game) {
+                state.SkipWithError("the game does not start");
+                return;
+            }
             NinjaBot bot;
             bool down = false;
             qe::EventDispatcher& events = qe::Director::getInstance().getEventDispatcher();

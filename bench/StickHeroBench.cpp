@@ -52,8 +52,11 @@ void play(stickhero::Bot& bot, const StickHeroGame& game) {
 void BM_StickHeroHeadlessFrame(benchmark::State& state) {
     qe::LogCapture quiet;
     World world(StickHeroGame::kGameIndex);
-    StickHeroGame* game = world.startOrSkip(state);
-    if (!game) return;
+    StickHeroGame* game = world.startFromMenu();
+    if (!game) {
+        state.SkipWithError("the game does not start");
+        return;
+    }
     stickhero::Bot bot(1);
     long running = 0, frames = 0;
     for (auto _ : state) {
@@ -71,8 +74,11 @@ void BM_StickHeroHeadlessFrame(benchmark::State& state) {
 void BM_StickHeroRenderedFrame(benchmark::State& state) {
     qe::LogCapture quiet;
     World world(StickHeroGame::kGameIndex);
-    StickHeroGame* game = world.startOrSkip(state);
-    if (!game) return;
+    StickHeroGame* game = world.startFromMenu();
+    if (!game) {
+        state.SkipWithError("the game does not start");
+        return;
+    }
     qe::sdl::OffscreenRenderer out(640, 1136);
     out.renderRunningScene();  // uploads the pictures once
     stickhero::Bot bot(1);
@@ -82,7 +88,8 @@ void BM_StickHeroRenderedFrame(benchmark::State& state) {
         out.render([](qe::Renderer& r) { qe::Director::getInstance().drawFrame(kFrame, &r); });
     }
     state.counters["drawCalls"] = out.renderer().stats().drawCalls;
-    state.counters["budgetShare"] = benchworld::frameBudgetShare(state);
+    state.counters["budgetShare"] = benchmark::Counter(static_cast<double>(state.iterations()) / 120.0,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_StickHeroMenuPressToPlayable(benchmark::State& state) {
@@ -113,8 +120,11 @@ void BM_StickHeroBotScores(benchmark::State& state) {
         for (std::uint32_t seed = 1; seed <= 100; ++seed) {
             World world(StickHeroGame::kGameIndex);
             qe::Random::shared().seed(seed);
-            StickHeroGame* game = world.startOrSkip(state);
-            if (!game) return;
+            StickHeroGame* game = world.startFromMenu();
+            if (!game) {
+                state.SkipWithError("the game does not start");
+                return;
+            }
             stickhero::Bot bot(seed);
             for (long i = 0; i < 120L * 900 && !game->view().over && game->view().score < 200; ++i) {
                 play(bot, *game);
