@@ -1,7 +1,8 @@
 #pragma once
 
 // A player for Jump Up that reads the runners' distance: the big runner jumps (the small one could
-// not clear it) when the two would meet at the top of its jump. Used by the tests.
+// not clear it) when the two would meet at the top of its jump. Used by the tests, the score
+// benchmark and the monkey soak.
 
 #include <optional>
 
