@@ -6,11 +6,14 @@
 //   - BM_<game>RenderedFrame: the same frame drawn offscreen at 640 x 1136 by SDL's software
 //     renderer, against the 8.33 ms budget;
 //   - BM_<game>BotScores: the bot playing 100 seeds to the end (or to 100 points), with the
-//     distribution of its scores as counters (not part of ./test.sh; the goal is 20 in most runs).
+//     distribution of its scores as counters (not part of ./test.sh; the goal is 20 in most runs);
+//     BM_JumpUpBoxBodiesBotScores the same with box bodies of the pictures' size, as the runners
+//     get them when the shape file lacks theirs (their boxes leave a jump little room).
 
 #include <benchmark/benchmark.h>
 
 #include "bench/MiniGameLoops.h"
+#include "engine/physics/PhysicsShapeCache.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "minigames/jumpup/HeadJump.h"
 #include "minigames/jumpup/JumpUpBot.h"
@@ -70,6 +73,18 @@ void BM_ShooterBotScores(benchmark::State& state) { minigamebench::botScores<Sho
 void BM_JumpUpHeadlessFrame(benchmark::State& state) { minigamebench::headlessFrame<JumpUp>(state); }
 void BM_JumpUpRenderedFrame(benchmark::State& state) { minigamebench::renderedFrame<JumpUp>(state); }
 void BM_JumpUpBotScores(benchmark::State& state) { minigamebench::botScores<JumpUp>(state); }
+void BM_JumpUpBoxBodiesBotScores(benchmark::State& state) {
+    // A shape file without bodies stands loaded in the built one's place.
+    qe::PhysicsShapeCache& shapes = qe::PhysicsShapeCache::getInstance();
+    shapes.removeAllShapes();
+    if (!shapes.addShapesWithText("<plist version=\"1.0\"><dict><key>bodies</key><dict/></dict></plist>",
+                                  HeadJump::kShapeFile)) {
+        state.SkipWithError("the empty shape file does not load");
+        return;
+    }
+    minigamebench::botScores<JumpUp>(state);
+    shapes.removeAllShapes();
+}
 
 }  // namespace
 
@@ -80,4 +95,5 @@ BENCHMARK(BM_ShooterRenderedFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JumpUpRenderedFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShooterBotScores)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_JumpUpBotScores)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_JumpUpBoxBodiesBotScores)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_MAIN();
