@@ -6,6 +6,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "StillPictureCache.h"
 #include "engine/core/Log.h"
 
 namespace qe::sdl {
@@ -13,6 +14,7 @@ namespace qe::sdl {
 // A picture as one renderer holds it. Owned by the Texture2D (its renderer handle).
 struct SdlRenderer::Uploaded {
     std::uint64_t serial = 0;  // the renderer it belongs to
+    std::uint64_t id = 0;      // never reused, unlike the address (the still-picture cache's key)
     SDL_Texture* texture = nullptr;
     bool opaque = false;  // every texel has alpha 255
     float width = 0, height = 0;
@@ -56,6 +58,7 @@ std::set<std::uint64_t>& liveRenderers() {
     return *live;
 }
 std::atomic<std::uint64_t> g_nextSerial{1};
+std::atomic<std::uint64_t> g_nextUpload{1};
 
 bool isLive(std::uint64_t serial) {
     std::lock_guard lock(registryMutex());
@@ -109,6 +112,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), serial_(
 }
 
 SdlRenderer::~SdlRenderer() {
+    still_.reset();  // its scratch target belongs to the SDL renderer
     batchOwner_.reset();
     for (SDL_Texture* spare : spareLayers_) SDL_DestroyTexture(spare);
     if (readback_) SDL_DestroyTexture(readback_);
@@ -129,6 +133,7 @@ void SdlRenderer::beginFrame(const Viewport& viewport, Color4B clear) {
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
     baseClips_ = 0;
+    if (still_) still_->beginFrame();
 }
 
 void SdlRenderer::beginPartialFrame(const Viewport& viewport, const Rect& worldRect, Color4B clear) {
@@ -153,6 +158,7 @@ void SdlRenderer::beginPartialFrame(const Viewport& viewport, const Rect& worldR
     clips_.push_back(r);
     baseClips_ = 1;
     applyClip();
+    if (still_) still_->beginFrame();
 }
 
 void SdlRenderer::endFrame() {
@@ -200,7 +206,8 @@ SdlRenderer::Uploaded* SdlRenderer::upload(const Texture2D& texture) {
     }
     SDL_UpdateTexture(sdlTexture, nullptr, argb.data(), w * 4);
     SDL_SetTextureScaleMode(sdlTexture, SDL_ScaleModeLinear);
-    auto* uploaded = new Uploaded{serial_, sdlTexture, opaque, static_cast<float>(w), static_cast<float>(h), {}};
+    auto* uploaded =
+        new Uploaded{serial_, g_nextUpload++, sdlTexture, opaque, static_cast<float>(w), static_cast<float>(h), {}};
     const_cast<Texture2D&>(texture).setRendererHandle(uploaded, [](void* handle) {
         auto* u = static_cast<Uploaded*>(handle);
         if (isLive(u->serial)) SDL_DestroyTexture(u->texture);
@@ -284,17 +291,32 @@ void SdlRenderer::drawTexturedQuad(const TexturedQuad& quad) {
         ++stats_.turnedCopies;
         return;
     }
-    const int base = static_cast<int>(vertices_.size());
+    // The quad as SDL gets it: four shared corners, or six of its own (see keepsAxesApart).
+    SDL_Vertex own[6];
+    int ownIndices[6];
+    int count = 0;
     if (keepsAxesApart(v[0], v[1], v[2])) {
-        vertices_.insert(vertices_.end(), v, v + 4);
-        for (int k : {0, 1, 2, 2, 1, 3}) indices_.push_back(base + k);
+        std::copy(v, v + 4, own);
+        count = 4;
+        const int shared[6] = {0, 1, 2, 2, 1, 3};
+        std::copy(shared, shared + 6, ownIndices);
     } else {
+        int i = 0;
         for (int k : {0, 1, 2, 2, 1, 3}) {
-            indices_.push_back(static_cast<int>(vertices_.size()));
-            vertices_.push_back(v[k]);
+            own[i] = v[k];
+            ownIndices[i] = i;
+            ++i;
         }
+        count = 6;
     }
     ++stats_.primitives;
+    if (drawStill(up, own, count, ownIndices, 6, batchBlend_)) {
+        ++stats_.stillDraws;
+        return;
+    }
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.insert(vertices_.end(), own, own + count);
+    for (int k : ownIndices) indices_.push_back(base + k);
     stats_.triangles += 2;
 }
 
@@ -314,19 +336,66 @@ void SdlRenderer::drawColorQuad(const ColorQuad& quad) {
     }
     useBatch(nullptr, nullptr, sdlBlendFor(quad.blend, true, opaque));
     const std::array<Vec2, 4> corners = quadCorners(quad.destination, quad.transform);
-    const int base = static_cast<int>(vertices_.size());
+    SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
         const Vec2 p = viewport_.toPixels(corners[i]);
-        vertices_.push_back(SDL_Vertex{{p.x, p.y}, toSdl(quad.corners[i]), {0, 0}});
+        v[i] = SDL_Vertex{{p.x, p.y}, toSdl(quad.corners[i]), {0, 0}};
     }
-    for (int k : {0, 1, 2, 2, 1, 3}) indices_.push_back(base + k);
+    static constexpr int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
     ++stats_.primitives;
+    if (drawStill(nullptr, v, 4, kQuadIndices, 6, batchBlend_)) {
+        ++stats_.stillDraws;
+        return;
+    }
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.insert(vertices_.end(), v, v + 4);
+    for (int k : kQuadIndices) indices_.push_back(base + k);
     stats_.triangles += 2;
+}
+
+bool SdlRenderer::surfaceDrawable() const {
+    if (!surface_ || !layers_.empty() || SDL_GetRenderTarget(renderer_)) return false;
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    return sx == 1.0f && sy == 1.0f;
+}
+
+bool SdlRenderer::drawStill(const Uploaded* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                            int indexCount, int sdlBlend) {
+    if (!still_ || (sdlBlend != SDL_BLENDMODE_BLEND && sdlBlend != SDL_BLENDMODE_ADD && sdlBlend != SDL_BLENDMODE_NONE))
+        return false;
+    // SDL takes the triangles of one call two by two (two that make an upright rectangle are drawn
+    // as one): a primitive that would follow an odd number of triangles in the batch is left to
+    // SDL, so that the pairs stay what they were.
+    if ((indexCount / 3) % 2 != 0 || (indices_.size() / 3) % 2 != 0 || !surfaceDrawable()) return false;
+    const PixelRect clip = clips_.empty() ? PixelRect{0, 0, pixelsWide_, pixelsHigh_} : clips_.back();
+    StillPictureCache::Primitive primitive;
+    primitive.textureId = texture ? texture->id : 0;
+    primitive.texture = texture ? texture->texture : nullptr;
+    primitive.sdlBlend = sdlBlend;
+    primitive.vertices = vertices;
+    primitive.vertexCount = vertexCount;
+    primitive.indices = indices;
+    primitive.indexCount = indexCount;
+    bool touched = false;
+    const bool drawn = still_->draw(renderer_, surface_, primitive, {clip.x, clip.y, clip.w, clip.h}, [&] {
+        // What is batched and what SDL still holds lies below.
+        flush();
+        SDL_RenderFlush(renderer_);
+        touched = true;
+    });
+    if (touched) applyClip();  // keeping a picture draws into a target of its own
+    return drawn;
 }
 
 void SdlRenderer::setSoftwareSurface(SDL_Surface* surface) {
     surface_ = software_ && surface && surface->format && surface->format->format == SDL_PIXELFORMAT_ARGB8888 ? surface
                                                                                                               : nullptr;
+    if (surface_ && SDL_RenderTargetSupported(renderer_)) {
+        if (!still_) still_ = std::make_unique<StillPictureCache>();
+    } else {
+        still_.reset();
+    }
 }
 
 bool SdlRenderer::blendIntoSurface(const ColorQuad& quad) {
@@ -392,11 +461,13 @@ void SdlRenderer::drawTriangles(const TriangleMesh& mesh) {
     for (const Vertex& vertex : mesh.vertices) opaqueColours = opaqueColours && vertex.color.a == 255;
     useBatch(up ? up->texture : nullptr, mesh.texture, sdlBlendFor(mesh.blend, up ? up->opaque : true, opaqueColours));
 
-    const std::size_t first = vertices_.size();
+    // The mesh on its own first, as SDL would get it alone.
+    meshVertices_.clear();
+    meshIndices_.clear();
     for (const Vertex& vertex : mesh.vertices) {
         const Vec2 p = viewport_.toPixels(mesh.transform.apply(vertex.position));
         const Vec2 uv = up ? Vec2{vertex.texCoord.x / up->width, vertex.texCoord.y / up->height} : Vec2{};
-        vertices_.push_back(SDL_Vertex{{p.x, p.y}, toSdl(vertex.color), {uv.x, uv.y}});
+        meshVertices_.push_back(SDL_Vertex{{p.x, p.y}, toSdl(vertex.color), {uv.x, uv.y}});
     }
     const std::size_t count = mesh.vertices.size();
     auto index = [&](std::size_t i) -> std::size_t { return mesh.indices.empty() ? i : mesh.indices[i]; };
@@ -408,7 +479,7 @@ void SdlRenderer::drawTriangles(const TriangleMesh& mesh) {
         for (std::size_t i = 0; shared && i < indexCount; i += 3) {
             const std::size_t a = index(i), b = index(i + 1), c = index(i + 2);
             if (a >= count || b >= count || c >= count) continue;
-            shared = keepsAxesApart(vertices_[first + a], vertices_[first + b], vertices_[first + c]);
+            shared = keepsAxesApart(meshVertices_[a], meshVertices_[b], meshVertices_[c]);
         }
     }
     int drawn = 0;
@@ -416,24 +487,32 @@ void SdlRenderer::drawTriangles(const TriangleMesh& mesh) {
         for (std::size_t i = 0; i < indexCount; i += 3) {
             const std::size_t a = index(i), b = index(i + 1), c = index(i + 2);
             if (a >= count || b >= count || c >= count) continue;  // a broken index drops its triangle
-            for (std::size_t k : {a, b, c}) indices_.push_back(static_cast<int>(first + k));
+            for (std::size_t k : {a, b, c}) meshIndices_.push_back(static_cast<int>(k));
             ++drawn;
         }
     } else {
         // Every triangle gets vertices of its own (see keepsAxesApart).
-        std::vector<SDL_Vertex> own(vertices_.begin() + static_cast<std::ptrdiff_t>(first), vertices_.end());
-        vertices_.resize(first);
+        std::vector<SDL_Vertex> own;
+        own.swap(meshVertices_);
         for (std::size_t i = 0; i < indexCount; i += 3) {
             const std::size_t a = index(i), b = index(i + 1), c = index(i + 2);
             if (a >= count || b >= count || c >= count) continue;
             for (std::size_t k : {a, b, c}) {
-                indices_.push_back(static_cast<int>(vertices_.size()));
-                vertices_.push_back(own[k]);
+                meshIndices_.push_back(static_cast<int>(meshVertices_.size()));
+                meshVertices_.push_back(own[k]);
             }
             ++drawn;
         }
     }
     ++stats_.primitives;
+    if (drawn > 0 && drawStill(up, meshVertices_.data(), static_cast<int>(meshVertices_.size()), meshIndices_.data(),
+                               static_cast<int>(meshIndices_.size()), batchBlend_)) {
+        ++stats_.stillDraws;
+        return;
+    }
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.insert(vertices_.end(), meshVertices_.begin(), meshVertices_.end());
+    for (int k : meshIndices_) indices_.push_back(base + k);
     stats_.triangles += drawn;
 }
 
