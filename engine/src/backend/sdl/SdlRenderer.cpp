@@ -5,6 +5,9 @@
 #include <cmath>
 #include <mutex>
 #include <unordered_map>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "StillPictureCache.h"
 #include "engine/core/Log.h"
@@ -88,6 +91,38 @@ bool keepsAxesApart(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& 
     const float dvdy = (px1 * tv2 - px2 * tv1) / det;
     const float scale = std::max(std::abs(dudx) + std::abs(dvdy), 1e-12f);
     return std::abs(dudy) + std::abs(dvdx) <= 1e-4f * scale;
+}
+
+// Each channel of `count` pixels becomes v * keep / 255 (rounded down) plus the same channel of
+// `add`: SDL's blend of one colour. x / 255 is (x + 1 + (x >> 8)) >> 8 for every product of two
+// channel values.
+void dimRow(std::uint32_t* pixels, int count, unsigned keep, std::uint32_t add) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i keep16 = _mm_set1_epi16(static_cast<short>(keep));
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i add4 = _mm_set1_epi32(static_cast<int>(add));
+    auto scale = [&](__m128i v) {
+        const __m128i x = _mm_mullo_epi16(v, keep16);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; i + 4 <= count; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
+        const __m128i lo = scale(_mm_unpacklo_epi8(d, zero));
+        const __m128i hi = scale(_mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), _mm_add_epi8(_mm_packus_epi16(lo, hi), add4));
+    }
+#endif
+    for (; i < count; ++i) {
+        const std::uint32_t d = pixels[i];
+        std::uint32_t v = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const std::uint32_t x = ((d >> shift) & 0xffu) * keep;
+            v |= ((x + 1 + (x >> 8)) >> 8) << shift;
+        }
+        pixels[i] = v + add;
+    }
 }
 
 }  // namespace
@@ -432,19 +467,14 @@ bool SdlRenderer::blendIntoSurface(const ColorQuad& quad) {
     if (x1 <= x0 || y1 <= y0) return true;
     if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return false;
     // SDL's blend of a colour: each channel becomes d * (255 - a) / 255 + c * a / 255 (the alpha
-    // channel adds a), in whole numbers; one table per channel.
-    const unsigned a = c.a, inva = 255 - a;
-    std::uint32_t table[4][256];
-    const unsigned add[4] = {c.b * a / 255, c.g * a / 255, c.r * a / 255, a};
-    for (int channel = 0; channel < 4; ++channel)
-        for (unsigned v = 0; v < 256; ++v) table[channel][v] = (inva * v / 255 + add[channel]) << (8 * channel);
+    // channel adds a), in whole numbers. The second term cannot carry into the next channel (the
+    // sum is at most 255), so it is added to the whole pixel.
+    const unsigned a = c.a;
+    const std::uint32_t add = (c.b * a / 255) | (c.g * a / 255) << 8 | (c.r * a / 255) << 16 | a << 24;
     for (int y = y0; y < y1; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface_->pixels) +
                                                      static_cast<std::ptrdiff_t>(y) * surface_->pitch);
-        for (int x = x0; x < x1; ++x) {
-            const std::uint32_t d = row[x];
-            row[x] = table[0][d & 0xff] | table[1][(d >> 8) & 0xff] | table[2][(d >> 16) & 0xff] | table[3][d >> 24];
-        }
+        dimRow(row + x0, x1 - x0, 255 - a, add);
     }
     if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
     return true;
