@@ -15,6 +15,7 @@
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/TextField.h"
 
 namespace qe::test {
@@ -317,6 +318,51 @@ TEST_F(SdlBackendTest, OnlyWhatChangedIsDrawnAgainAndThePictureStaysWhole) {
     EXPECT_EQ(at(440, 840), 0x2828dcu) << "the box at its new place";
     EXPECT_EQ(at(140, 140), 0xc82828u) << "the back where the box was";
     EXPECT_EQ(at(600, 100), 0xc82828u) << "the back elsewhere";
+}
+
+// Without OpenGL the picture is drawn in memory and only the changed rectangles reach the window:
+// a small move shows a few thousand pixels, not the window's 180,000, and what the window shows is
+// pixel for pixel what a screenshot of the same moment holds.
+TEST_F(SdlBackendTest, OnlyTheChangedPartsAreShownAndTheWindowShowsTheWholePicture) {
+    ASSERT_EQ(backend_->showing(), sdl::SdlBackend::Showing::Memory) << "the dummy driver has no OpenGL";
+    auto* back = LayerColor::create({200, 40, 40, 255});
+    Texture2D* ball = paintedTexture("test-ball", 40, 40, [](int x, int y) -> Color4B {
+        const int dx = x - 20, dy = y - 20;
+        return dx * dx + dy * dy < 400 ? Color4B{40, 200, 90, 200} : Color4B{0, 0, 0, 0};
+    });
+    auto* sprite = Sprite::createWithTexture(ball);
+    sprite->setPosition({150, 150});
+    app_.scene->addChild(back);
+    app_.scene->addChild(sprite);
+    backend_->runFrame();
+    const Size px = backend_->pixelSize();
+    const std::int64_t window = static_cast<std::int64_t>(px.width * px.height);
+    EXPECT_EQ(backend_->shownPixels(), window) << "a new picture is shown whole";
+
+    const std::uint64_t drawn = backend_->drawnCount();
+    sprite->setPosition({420, 700});
+    sprite->setRotation(30);
+    backend_->runFrame();
+    ASSERT_EQ(backend_->drawnCount(), drawn + 1);
+    EXPECT_GT(backend_->shownPixels(), 0);
+    EXPECT_LT(backend_->shownPixels(), window / 20) << "the ball's old and new places only";
+
+    SDL_Surface* shown = SDL_GetWindowSurface(backend_->window());
+    ASSERT_NE(shown, nullptr);
+    sdl::OffscreenRenderer shot(static_cast<int>(px.width), static_cast<int>(px.height));
+    ASSERT_TRUE(shot.ok());
+    shot.renderRunningScene();
+    int differing = 0;
+    for (int y = 0; y < shown->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(shown->pixels) +
+                                                                 static_cast<std::ptrdiff_t>(y) * shown->pitch);
+        for (int x = 0; x < shown->w; ++x) {
+            const Color4B c = shot.pixel(x, y);
+            const std::uint32_t expected = (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+            differing += (row[x] & 0xffffffu) != expected;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "the window against a screenshot of the same moment";
 }
 
 TEST_F(SdlBackendTest, MinimisingIsTheBackgroundAndClosingLeavesThroughIt) {

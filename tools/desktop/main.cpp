@@ -89,6 +89,18 @@ int main(int argc, char** argv) {
         config.width = options.width;
         config.height = options.height;
         config.vsync = options.vsync;
+        using Drawing = qe::sdl::SdlConfig::Drawing;
+        switch (options.renderer) {
+            case DesktopOptions::Renderer::Auto:
+                config.drawing = Drawing::Auto;
+                break;
+            case DesktopOptions::Renderer::Software:
+                config.drawing = Drawing::Processor;
+                break;
+            case DesktopOptions::Renderer::Window:
+                config.drawing = Drawing::Accelerated;
+                break;
+        }
         qe::sdl::SdlBackend backend(config);
         if (!backend.open()) return kExitNoWindow;
         backend.setScreenshotFolder(options.screenshots);
