@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -82,6 +83,11 @@ int main(int argc, char** argv) {
     // A person plays: every run differs.
     std::random_device entropy;
     qe::Random::shared().seed((std::uint64_t{entropy()} << 32) ^ entropy());
+
+    // Where the OpenGL is Mesa's software one, it starts a drawing thread for every core and wakes
+    // them all for each part of the picture drawn; the game's parts are small (at idle a few
+    // thousand pixels a frame), so two threads draw them at less cost. A value the player set stays.
+    setenv("LP_NUM_THREADS", "2", 0);
 
     int status = 0;
     {
