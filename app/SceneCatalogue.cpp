@@ -33,6 +33,7 @@
 #include "rooms/Room1.h"
 #include "rooms/Room2.h"
 #include "rooms/Room3.h"
+#include "rooms/Room3_Tam.h"
 #include "rooms/Room4.h"
 #include "shop/ClothesVC.h"
 #include "shop/ClothesVC_Pet.h"
@@ -57,6 +58,7 @@ const ReaderEntry kReaders[] = {
     {"Room2Reader", &GameReader<Room2>::getInstance},
     {"Room3Reader", &GameReader<Room3>::getInstance},
     {"Room4Reader", &GameReader<Room4>::getInstance},
+    {"Room3_TamReader", &GameReader<Room3_Tam>::getInstance},
     {"InforVCReader", &GameReader<InforVC>::getInstance},
     {"LoadingSceneReader", &GameReader<LoadingScene>::getInstance},
     {"AddNameVCReader", &GameReader<AddNameVC>::getInstance},

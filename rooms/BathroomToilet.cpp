@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "pet/PetAnimation.h"
 #include "pet/PetPerCent.h"
+#include "rooms/Room3_Tam.h"
 #include "rooms/RoomBase.h"
 #include "state/DataManager.h"
 #include "state/GameKeys.h"
@@ -28,6 +29,7 @@ constexpr int kWcRunningZ = 18;
 constexpr int kWcDoorZ = 3;
 constexpr int kWcWallZ = 4;
 constexpr int kWcPetZ = 2;
+constexpr int kBathZ = 2;
 constexpr float kSkewDegrees = 0.5f;
 constexpr float kSkewSeconds = 0.3f;
 constexpr float kShakePause = 6.0f;
@@ -70,12 +72,36 @@ void BathroomToilet::onEnter() {
     running_ = !bathOpen() && pet.vesinh < kToiletBelow;
 }
 
+bool BathroomToilet::isPetBusy() const { return running_ || bathOpen(); }
+
 void BathroomToilet::onRoomEntered() {
+    if (bathOpen()) {
+        openBath();
+        return;
+    }
     if (!running_) return;
     // The pet sits on the toilet instead of standing in the room.
     for (const qe::RefPtr<PetAnimation>& standing : room_.shownAnimations().animations()) standing->setVisible(false);
     if (qe::Node* corner = toolkit::findDescendant(&room_, "spR3_Tam")) corner->setVisible(false);
     goWc();
+}
+
+void BathroomToilet::openBath() {
+    // The frame has refreshed the heads-up display and keeps its 120 s tick; the mood logic shows
+    // no pet of its own in bath mode, the bath layer does.
+    if (qe::Node* corner = toolkit::findDescendant(&room_, "spR3_Tam")) corner->setVisible(false);
+    for (const char* name : {"btEvent", "btQuest"})
+        if (qe::Node* button = toolkit::findDescendant(&room_, name)) button->setVisible(false);
+    qe::Node* layer = toolkit::createNode(Room3_Tam::kLayoutFile);
+    bath_ = dynamic_cast<Room3_Tam*>(layer);
+    if (!bath_) {
+        qe::logError("room 3: \"%s\" is not the bath; the bath stays closed", Room3_Tam::kLayoutFile.data());
+        return;
+    }
+    const qe::Size visible = KyLib::getSizeScreen();
+    bath_->setAnchorPoint({0.5f, 0.0f});
+    bath_->setPosition({0.5f * visible.width, 0.0f});
+    room_.addChild(bath_, kBathZ);
 }
 
 void BathroomToilet::goWc(float) {

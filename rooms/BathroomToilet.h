@@ -7,7 +7,9 @@
 // the feet item k), and every 0.07 s the toilet value and its label and bar rise by one until they
 // pass 99; the room then reloads. Meanwhile the pet takes no touches, the host does not listen and
 // the daily and event buttons are off. The bath button ("goTam") stores "isGoTam" and reloads the
-// room in bath mode; the bathroom's own room button closes the bath again.
+// room in bath mode, where the bath layer (Room3_Tam, "Room3_Tam.csb") lies over the room, the pet
+// in the room takes no touches, the host does not listen and no dialog opens; the bathroom's own
+// room button closes the bath again.
 
 #include <string_view>
 
@@ -18,6 +20,7 @@ class Node;
 }
 
 class RoomBase;
+class Room3_Tam;
 
 class BathroomToilet final : public RoomActivity {
 public:
@@ -33,7 +36,7 @@ public:
     qe::ui::Widget::ClickCallback handlerFor(std::string_view name) override;
     void onEnter() override;
     void onRoomEntered() override;
-    bool isPetBusy() const override { return running_; }
+    bool isPetBusy() const override;
     bool canListen() const override;
     bool mayOpenDialog() const override;
     void beforeLeavingForRoom() override;
@@ -47,8 +50,11 @@ public:
     // The mood tick found the toilet need low: the room reloads, and its entering starts the toilet.
     void reloadForToilet();
     int counter() const { return counter_; }
+    // The bath layer while the bath is open, else null.
+    Room3_Tam* bath() const { return bath_; }
 
 private:
+    void openBath();
     void doorClosed(int shake);
     void reload(float fade);
 
@@ -56,4 +62,5 @@ private:
     bool running_ = false;
     bool tinted_ = false;
     int counter_ = 0;
+    Room3_Tam* bath_ = nullptr;  // a child of the room, which outlives this part's use of it
 };

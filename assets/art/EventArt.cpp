@@ -5,11 +5,11 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "DialogsArt.h"
 #include "Palette.h"
+#include "ParticlePlist.h"
 #include "Registry.h"
 #include "Synth.h"
 
@@ -148,46 +148,22 @@ constexpr std::array<Burst, 7> kBursts = {{
 }};
 
 std::string burstPlist(const Burst& b) {
-    char buf[4096];
-    std::snprintf(buf, sizeof buf,
-                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                  "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-                  "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-                  "<plist version=\"1.0\">\n<dict>\n"
-                  "    <key>maxParticles</key><integer>%d</integer>\n"
-                  "    <key>duration</key><real>0.25</real>\n"
-                  "    <key>particleLifespan</key><real>1.1</real>\n"
-                  "    <key>particleLifespanVariance</key><real>0.3</real>\n"
-                  "    <key>emitterType</key><real>0</real>\n"
-                  "    <key>angle</key><real>90</real>\n"
-                  "    <key>angleVariance</key><real>%.0f</real>\n"
-                  "    <key>speed</key><real>%.0f</real>\n"
-                  "    <key>speedVariance</key><real>80</real>\n"
-                  "    <key>gravityx</key><real>0</real>\n"
-                  "    <key>gravityy</key><real>%.0f</real>\n"
-                  "    <key>sourcePositionVariancex</key><real>10</real>\n"
-                  "    <key>sourcePositionVariancey</key><real>10</real>\n"
-                  "    <key>startColorRed</key><real>%.3f</real>\n"
-                  "    <key>startColorGreen</key><real>%.3f</real>\n"
-                  "    <key>startColorBlue</key><real>%.3f</real>\n"
-                  "    <key>startColorAlpha</key><real>1</real>\n"
-                  "    <key>finishColorRed</key><real>1</real>\n"
-                  "    <key>finishColorGreen</key><real>1</real>\n"
-                  "    <key>finishColorBlue</key><real>1</real>\n"
-                  "    <key>finishColorAlpha</key><real>0</real>\n"
-                  "    <key>startParticleSize</key><real>34</real>\n"
-                  "    <key>startParticleSizeVariance</key><real>12</real>\n"
-                  "    <key>finishParticleSize</key><real>10</real>\n"
-                  "    <key>rotationStart</key><real>0</real>\n"
-                  "    <key>rotationStartVariance</key><real>180</real>\n"
-                  "    <key>rotationEnd</key><real>360</real>\n"
-                  "    <key>rotationEndVariance</key><real>180</real>\n"
-                  "    <key>blendFuncSource</key><integer>770</integer>\n"
-                  "    <key>blendFuncDestination</key><integer>1</integer>\n"
-                  "    <key>textureFileName</key><string>Daily_Spark.png</string>\n"
-                  "</dict>\n</plist>\n",
-                  b.count, b.spread, b.speed, b.gravity, b.colour.r, b.colour.g, b.colour.b);
-    return buf;
+    return ParticlePlist{.maxParticles = b.count,
+                         .duration = 0.25,
+                         .life = 1.1,
+                         .angleVariance = b.spread,
+                         .speed = b.speed,
+                         .speedVariance = 80,
+                         .gravityY = b.gravity,
+                         .positionVarianceX = 10,
+                         .positionVarianceY = 10,
+                         .startColour = b.colour,
+                         .startSize = 34,
+                         .startSizeVariance = 12,
+                         .finishSize = 10,
+                         .rotates = true,
+                         .texture = "Daily_Spark.png"}
+        .text();
 }
 
 double noteHz(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }

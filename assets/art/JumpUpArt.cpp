@@ -10,6 +10,7 @@
 
 #include "FlappyArt.h"
 #include "Palette.h"
+#include "ParticlePlist.h"
 #include "Registry.h"
 #include "Synth.h"
 
@@ -205,39 +206,17 @@ void drawSpark(cairo_t* cr, double w, double h) {
 }
 
 std::string particlePlist(int count, double duration, double speed, double gravity, Rgb colour, double size) {
-    char buf[3072];
-    std::snprintf(buf, sizeof buf,
-                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-                  "    <key>maxParticles</key><integer>%d</integer>\n"
-                  "    <key>duration</key><real>%.2f</real>\n"
-                  "    <key>particleLifespan</key><real>0.8</real>\n"
-                  "    <key>particleLifespanVariance</key><real>0.3</real>\n"
-                  "    <key>emitterType</key><real>0</real>\n"
-                  "    <key>angle</key><real>90</real>\n"
-                  "    <key>angleVariance</key><real>180</real>\n"
-                  "    <key>speed</key><real>%.0f</real>\n"
-                  "    <key>speedVariance</key><real>60</real>\n"
-                  "    <key>gravityx</key><real>0</real>\n"
-                  "    <key>gravityy</key><real>%.0f</real>\n"
-                  "    <key>sourcePositionVariancex</key><real>30</real>\n"
-                  "    <key>sourcePositionVariancey</key><real>30</real>\n"
-                  "    <key>startColorRed</key><real>%.3f</real>\n"
-                  "    <key>startColorGreen</key><real>%.3f</real>\n"
-                  "    <key>startColorBlue</key><real>%.3f</real>\n"
-                  "    <key>startColorAlpha</key><real>1</real>\n"
-                  "    <key>finishColorRed</key><real>1</real>\n"
-                  "    <key>finishColorGreen</key><real>1</real>\n"
-                  "    <key>finishColorBlue</key><real>1</real>\n"
-                  "    <key>finishColorAlpha</key><real>0</real>\n"
-                  "    <key>startParticleSize</key><real>%.0f</real>\n"
-                  "    <key>startParticleSizeVariance</key><real>10</real>\n"
-                  "    <key>finishParticleSize</key><real>6</real>\n"
-                  "    <key>blendFuncSource</key><integer>770</integer>\n"
-                  "    <key>blendFuncDestination</key><integer>1</integer>\n"
-                  "    <key>textureFileName</key><string>jumpup_spark.png</string>\n"
-                  "</dict>\n</plist>\n",
-                  count, duration, speed, gravity, colour.r, colour.g, colour.b, size);
-    return buf;
+    return ParticlePlist{.doctype = false,
+                         .maxParticles = count,
+                         .duration = {duration, 2},
+                         .life = 0.8,
+                         .speed = speed,
+                         .gravityY = gravity,
+                         .startColour = colour,
+                         .startSize = size,
+                         .finishSize = 6,
+                         .texture = "jumpup_spark.png"}
+        .text();
 }
 
 // --- sounds --------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "DialogsArt.h"
 #include "Foods.h"
 #include "Palette.h"
+#include "ParticlePlist.h"
 #include "PetArt.h"
 #include "Pig.h"
 #include "Registry.h"
@@ -220,42 +221,13 @@ std::string sizeUpGaf() {
 }
 
 std::string sparklePlist(double r, double g, double b, int count, double speed, double gravity, double life) {
-    char buf[3072];
-    std::snprintf(buf, sizeof buf,
-                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                  "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-                  "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-                  "<plist version=\"1.0\">\n<dict>\n"
-                  "    <key>maxParticles</key><integer>%d</integer>\n"
-                  "    <key>duration</key><real>0.4</real>\n"
-                  "    <key>particleLifespan</key><real>%.2f</real>\n"
-                  "    <key>particleLifespanVariance</key><real>0.3</real>\n"
-                  "    <key>emitterType</key><real>0</real>\n"
-                  "    <key>angle</key><real>90</real>\n"
-                  "    <key>angleVariance</key><real>180</real>\n"
-                  "    <key>speed</key><real>%.0f</real>\n"
-                  "    <key>speedVariance</key><real>60</real>\n"
-                  "    <key>gravityx</key><real>0</real>\n"
-                  "    <key>gravityy</key><real>%.0f</real>\n"
-                  "    <key>sourcePositionVariancex</key><real>30</real>\n"
-                  "    <key>sourcePositionVariancey</key><real>30</real>\n"
-                  "    <key>startColorRed</key><real>%.3f</real>\n"
-                  "    <key>startColorGreen</key><real>%.3f</real>\n"
-                  "    <key>startColorBlue</key><real>%.3f</real>\n"
-                  "    <key>startColorAlpha</key><real>1</real>\n"
-                  "    <key>finishColorRed</key><real>1</real>\n"
-                  "    <key>finishColorGreen</key><real>1</real>\n"
-                  "    <key>finishColorBlue</key><real>1</real>\n"
-                  "    <key>finishColorAlpha</key><real>0</real>\n"
-                  "    <key>startParticleSize</key><real>30</real>\n"
-                  "    <key>startParticleSizeVariance</key><real>10</real>\n"
-                  "    <key>finishParticleSize</key><real>8</real>\n"
-                  "    <key>blendFuncSource</key><integer>770</integer>\n"
-                  "    <key>blendFuncDestination</key><integer>1</integer>\n"
-                  "    <key>textureFileName</key><string>Daily_Spark.png</string>\n"
-                  "</dict>\n</plist>\n",
-                  count, life, speed, gravity, r, g, b);
-    return buf;
+    return ParticlePlist{.maxParticles = count,
+                         .life = {life, 2},
+                         .speed = speed,
+                         .gravityY = gravity,
+                         .startColour = {r, g, b},
+                         .texture = "Daily_Spark.png"}
+        .text();
 }
 
 // --- sounds ------------------------------------------------------------------------------------

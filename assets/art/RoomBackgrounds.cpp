@@ -299,7 +299,7 @@ void drawBathroom(cairo_t* cr, double, double) {
     line(cr, 0, 420, W, 420, kOutline, kLine);
     drawCheckerFloor(cr, hex(0xE7F1F8), hex(0xC6DDEB), 64, W, H);
     drawSkirting(cr, kWhite, W);
-    drawMirrorAndBasin(cr, 290);
+    drawMirrorAndBasin(cr, 350);
     drawTowel(cr, 30, 230);
     // A bath mat in front of the basin, between the toilet and the tub and above the room tabs
     // (whose tops and percentages reach up to about y = 940), so that nothing of it shows between
@@ -310,7 +310,8 @@ void drawBathroom(cairo_t* cr, double, double) {
     setColor(cr, shade(kLeaf, 0.3));
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    drawToilet(cr, 10, 930);
+    // The toilet stands where the stall ("wc" in "Room3.csb") closes round it.
+    drawToilet(cr, 88, 930);
     drawBathtub(cr, 430, 960, 320);
 }
 

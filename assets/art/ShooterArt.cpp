@@ -5,10 +5,10 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "Palette.h"
+#include "ParticlePlist.h"
 #include "Registry.h"
 #include "Synth.h"
 
@@ -190,39 +190,22 @@ void drawSpark(cairo_t* cr, double w, double h) {
 }
 
 std::string explosionPlist(Rgb colour) {
-    char buf[3072];
-    std::snprintf(buf, sizeof buf,
-                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-                  "    <key>maxParticles</key><integer>60</integer>\n"
-                  "    <key>duration</key><real>0.2</real>\n"
-                  "    <key>particleLifespan</key><real>0.6</real>\n"
-                  "    <key>particleLifespanVariance</key><real>0.2</real>\n"
-                  "    <key>emitterType</key><real>0</real>\n"
-                  "    <key>angle</key><real>90</real>\n"
-                  "    <key>angleVariance</key><real>180</real>\n"
-                  "    <key>speed</key><real>320</real>\n"
-                  "    <key>speedVariance</key><real>120</real>\n"
-                  "    <key>gravityx</key><real>0</real>\n"
-                  "    <key>gravityy</key><real>-400</real>\n"
-                  "    <key>sourcePositionVariancex</key><real>12</real>\n"
-                  "    <key>sourcePositionVariancey</key><real>12</real>\n"
-                  "    <key>startColorRed</key><real>%.3f</real>\n"
-                  "    <key>startColorGreen</key><real>%.3f</real>\n"
-                  "    <key>startColorBlue</key><real>%.3f</real>\n"
-                  "    <key>startColorAlpha</key><real>1</real>\n"
-                  "    <key>finishColorRed</key><real>1</real>\n"
-                  "    <key>finishColorGreen</key><real>0.9</real>\n"
-                  "    <key>finishColorBlue</key><real>0.5</real>\n"
-                  "    <key>finishColorAlpha</key><real>0</real>\n"
-                  "    <key>startParticleSize</key><real>40</real>\n"
-                  "    <key>startParticleSizeVariance</key><real>14</real>\n"
-                  "    <key>finishParticleSize</key><real>8</real>\n"
-                  "    <key>blendFuncSource</key><integer>770</integer>\n"
-                  "    <key>blendFuncDestination</key><integer>1</integer>\n"
-                  "    <key>textureFileName</key><string>Shooter_Spark.png</string>\n"
-                  "</dict>\n</plist>\n",
-                  colour.r, colour.g, colour.b);
-    return buf;
+    return ParticlePlist{.doctype = false,
+                         .duration = 0.2,
+                         .life = 0.6,
+                         .lifeVariance = 0.2,
+                         .speed = 380,
+                         .speedVariance = 160,
+                         .gravityY = -400,
+                         .positionVarianceX = 12,
+                         .positionVarianceY = 12,
+                         .startColour = colour,
+                         .finishColour = {1, 0.9, 0.5},
+                         .startSize = 58,
+                         .startSizeVariance = 20,
+                         .finishSize = 12,
+                         .texture = "Shooter_Spark.png"}
+        .text();
 }
 
 // --- sounds --------------------------------------------------------------------------------------

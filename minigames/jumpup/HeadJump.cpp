@@ -158,14 +158,16 @@ bool HeadJump::init() {
     floorBody->attachTo(floor);
     addChild(floor);
 
-    // A shape file that is missing or lacks a body: one line, and box bodies of the pictures' size.
-    qe::PhysicsShapeCache& cache = qe::PhysicsShapeCache::getInstance();
-    if (!cache.isFileLoaded(kShapeFile)) cache.addShapesWithFile(kShapeFile);
+    // The shapes were loaded just before the scene was made (a file that would not load has said
+    // why in the log already; it is not tried again here). Without the four bodies: one line, and
+    // box bodies of the pictures' size.
+    const qe::PhysicsShapeCache& cache = qe::PhysicsShapeCache::getInstance();
     boxBodies_ = !std::all_of(std::begin(kBodyNames), std::end(kBodyNames),
                               [&cache](const char* name) { return cache.hasBody(name); });
     if (boxBodies_)
-        qe::logWarning("jump up: \"%s\" lacks the runners' bodies; they get boxes of their pictures' size",
-                       std::string(kShapeFile).c_str());
+        qe::logWarning("jump up: %s; the runners get boxes of their pictures' size",
+                       cache.isFileLoaded(kShapeFile) ? "\"object/bodies.plist\" lacks their bodies"
+                                                      : "no shapes loaded from \"object/bodies.plist\"");
 
     // 5.
     pigBox_->setPosition(bigRight_);

@@ -182,6 +182,32 @@ TEST_F(ShooterPlay, ABulletOutAtTheSideEndsTheGameOnce) {
     EXPECT_EQ(KyLib::score_GameMini, 0);
 }
 
+// A tap while the monster is still coming in from above the screen is a shot like any other: the
+// bullet cannot reach the monster there, so it is a miss, and the game ends once, paying nothing.
+TEST_F(ShooterPlay, ATapDuringTheMonstersEntranceIsAMiss) {
+    GameSession session(25);
+    Shootermini* game = startFromMenu(session);
+    ASSERT_NE(game, nullptr);
+    data().setIntergerWithKey(minigames::bestScoreKey(minigames::kShooter), 4);
+    const int coinsBefore = PayManager::getInstance()->getXu();
+    const Shootermini::View v = game->view();
+    ASSERT_TRUE(v.hasMonster);
+    ASSERT_GT(v.monsterY - v.boxHeight / 2, v.height) << "the monster is still above the screen";
+    ASSERT_TRUE(v.canShoot);
+    ASSERT_TRUE(session.run(tapAt({v.gunX, v.height * 0.6f})));
+    session.frame();
+    EXPECT_EQ(game->flyingBullets(), 1u);
+    for (int i = 0; i < 120 && !game->isOver(); ++i) session.frame();
+    ASSERT_TRUE(game->isOver());
+    EXPECT_EQ(game->score(), 0);
+    ASSERT_TRUE(session.run("wait 1.5"));
+    ASSERT_NE(resultOf(game), nullptr);
+    EXPECT_EQ(countNamed(game, "monster"), 1) << "no new monster came";
+    EXPECT_EQ(KyLib::score_GameMini, 0);
+    EXPECT_EQ(PayManager::getInstance()->getXu(), coinsBefore);
+    EXPECT_EQ(data().getIntergerWithKey(minigames::bestScoreKey(minigames::kShooter)), 4);
+}
+
 // Sent to the background with the bar running: back in front the bar goes on from where it was
 // and never shows less than empty.
 TEST_F(ShooterPlay, BackgroundMidGameGivesNoJumpOfTheBar) {

@@ -19,6 +19,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transitions.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/Widget.h"
 #include "tools/sim/EmptyApplication.h"
 #include "tools/sim/Simulator.h"
 
@@ -98,6 +99,49 @@ private:
     TouchLog* touches_;
 };
 
+// A scene whose pieces a drag could pick up, or not: a panel (a widget that takes no touches
+// itself) that listens to touches holds a soap bar (found), a button with a picture in it, a
+// backdrop as large as the screen, a piece drawn see-through and a hidden one (none of them
+// found); a layer that does not listen holds a sponge (not found); a lone knob has a listener of
+// its own (found).
+class DragApp : public EmptyApplication {
+public:
+    bool applicationDidFinishLaunching() override {
+        EmptyApplication::applicationDidFinishLaunching();
+        qe::Scene* scene = qe::Scene::create();
+        qe::EventDispatcher& events = qe::Director::getInstance().getEventDispatcher();
+        auto listen = [&](qe::Node* node) {
+            auto* listener = qe::EventListenerTouchOneByOne::create();
+            listener->onTouchBegan = [](qe::Touch*, qe::Event*) { return true; };
+            events.addEventListenerWithSceneGraphPriority(listener, node);
+        };
+        auto piece = [](qe::Node* parent, qe::Node* node, qe::Vec2 at, qe::Size size) {
+            node->setContentSize(size);
+            node->setPosition(at);
+            parent->addChild(node);
+            return node;
+        };
+        qe::Node* bath = qe::ui::Widget::create();
+        bath->setAnchorPoint({0, 0});
+        bath->setContentSize({640, 1136});
+        scene->addChild(bath);
+        listen(bath);
+        piece(bath, qe::Node::create(), {100, 300}, {60, 40});  // the soap
+        auto* button = qe::ui::Widget::create();
+        button->setTouchEnabled(true);
+        piece(button, qe::Node::create(), {10, 10}, {20, 20});
+        piece(bath, button, {300, 300}, {60, 40});
+        piece(bath, qe::Node::create(), {0, 0}, {640, 1136});  // the backdrop
+        piece(bath, qe::Node::create(), {400, 300}, {60, 40})->setOpacity(0);
+        piece(bath, qe::Node::create(), {500, 300}, {60, 40})->setVisible(false);
+        qe::Node* room = piece(scene, qe::Node::create(), {0, 0}, {640, 1136});
+        piece(room, qe::Node::create(), {100, 700}, {60, 40});           // the sponge
+        listen(piece(scene, qe::Node::create(), {500, 900}, {20, 20}));  // the knob
+        qe::Director::getInstance().replaceScene(scene);
+        return true;
+    }
+};
+
 class TextSink : public qe::TextInputTarget {
 public:
     void insertText(std::string_view utf8) override {
@@ -171,6 +215,20 @@ TEST_F(SimulatorCommands, LaunchShowsTheFirstSceneAndStartsTheClockAtTheGivenTim
     EXPECT_EQ(qe::Clock::shared().now(), kStart);
     EXPECT_DOUBLE_EQ(qe::Director::getInstance().getAnimationInterval(), 1.0 / 120.0);
     EXPECT_EQ(failureOf("launch"), "launch: the application has already launched");
+}
+
+TEST_F(SimulatorCommands, DragStartsAreThePiecesOfWhatListensToTouches) {
+    options.makeApplication = [] { return std::make_unique<DragApp>(); };
+    ok("launch");
+    ok("wait 0.1");
+    const std::vector<qe::Vec2> starts = simulator().dragStarts();
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[0], (qe::Vec2{130, 320})) << "the soap";
+    EXPECT_EQ(starts[1], (qe::Vec2{510, 910})) << "the knob";
+    ok("dump targets");
+    const std::vector<std::string> lines = takeOutput();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(Json::parse(lines[0])["drags"], Json::parse("[[130.0, 320.0], [510.0, 910.0]]"));
 }
 
 TEST_F(SimulatorCommands, InputBeforeLaunchIsAnError) {

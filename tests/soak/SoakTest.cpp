@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -67,6 +68,65 @@ TEST(Monkey, SameSeedSameSteps) {
     }
     EXPECT_EQ(fromA, fromB);
     EXPECT_NE(fromA, fromC);
+}
+
+TEST(Monkey, PicksUpWhatADragCanStartFromMovesItAboutAndLetsGo) {
+    // A screen with two pieces a layer moves itself (a soap bar, a shower head) and no widget.
+    GameView view;
+    view.dragStarts = {{120, 300}, {500, 900}};
+    MonkeyWeights weights;
+    weights.touchPhase = 0;  // every touch down is then a drag's
+    Monkey monkey(3, weights);
+    int drags = 0;
+    for (int i = 0; i < 4000 && drags < 20; ++i) {
+        const std::string down = monkey.next(view).line;
+        if (down.rfind("touch down ", 0) != 0) continue;
+        quillo::sim::LineResult first = quillo::sim::parseLine(down, 1);
+        ASSERT_TRUE(first.command) << down;
+        const qe::Vec2 at = first.command->from;
+        const bool onAPiece = std::abs(at.x - 120) <= 4 && std::abs(at.y - 300) <= 4;
+        EXPECT_TRUE(onAPiece || (std::abs(at.x - 500) <= 4 && std::abs(at.y - 900) <= 4)) << down;
+        // Then only moves and pauses of the held finger, and the finger lifted where it was last.
+        int moves = 0;
+        qe::Vec2 last = at;
+        std::string line;
+        for (int j = 0; j < 100; ++j) {
+            line = monkey.next(view).line;
+            quillo::sim::LineResult parsed = quillo::sim::parseLine(line, 1);
+            ASSERT_TRUE(parsed.command) << line;
+            if (line.rfind("touch up ", 0) == 0) {
+                EXPECT_EQ(parsed.command->from, last) << line;
+                break;
+            }
+            if (line.rfind("wait ", 0) == 0) continue;
+            ASSERT_EQ(line.rfind("touch move ", 0), 0u) << "in the middle of a drag: " << line;
+            last = parsed.command->from;
+            ++moves;
+        }
+        EXPECT_EQ(line.rfind("touch up ", 0), 0u) << line;
+        EXPECT_GE(moves, 2);
+        ++drags;
+    }
+    EXPECT_EQ(drags, 20);
+}
+
+TEST(Monkey, TheSystemTakingTheScreenEndsADrag) {
+    GameView view;
+    view.dragStarts = {{120, 300}};
+    MonkeyWeights weights;
+    weights.touchPhase = 0;
+    Monkey monkey(5, weights);
+    while (monkey.next(view).line.rfind("touch down ", 0) != 0) {
+    }
+    GameView away;
+    away.background = true;
+    monkey.next(away);
+    // Back in front, the monkey picks fresh steps: the rest of the old drag is gone.
+    for (int i = 0; i < 50; ++i) {
+        const std::string line = monkey.next(view).line;
+        if (line.rfind("touch down ", 0) == 0) break;
+        EXPECT_NE(line.rfind("touch ", 0), 0u) << line;
+    }
 }
 
 TEST(Monkey, EveryLineItWritesIsAScriptLine) {

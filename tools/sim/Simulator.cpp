@@ -1,5 +1,6 @@
 #include "tools/sim/Simulator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -9,6 +10,7 @@
 #include "engine/asset/FileUtils.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/event/ImeDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
@@ -321,6 +323,44 @@ std::vector<TouchTarget> Simulator::touchTargets() const {
     return targets;
 }
 
+namespace {
+
+// Collects the drag starts under `node`; `listening`: some node above listens to touches.
+void collectDragStarts(qe::Node& node, bool listening, std::vector<qe::Vec2>& out) {
+    // A widget that takes touches is a touch target, with all it holds.
+    auto* widget = dynamic_cast<qe::ui::Widget*>(&node);
+    if (!node.isVisible() || (widget && widget->isTouchEnabled())) return;
+    listening = listening || qe::Director::getInstance().getEventDispatcher().hasLiveTouchListener(&node);
+    if (listening && node.getDisplayedOpacity() > 0) {
+        const qe::Size& s = node.getContentSize();
+        const qe::Vec2 corners[] = {{0, 0}, {s.width, 0}, {0, s.height}, {s.width, s.height}};
+        qe::Vec2 lo = node.convertToWorldSpace(corners[0]), hi = lo;
+        for (const qe::Vec2& c : corners) {
+            const qe::Vec2 p = node.convertToWorldSpace(c);
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        const float area = (hi.x - lo.x) * (hi.y - lo.y);
+        const qe::Vec2 centre = (lo + hi) * 0.5f;
+        const qe::Size screen = qe::Director::getInstance().getVisibleSize();
+        if (std::isfinite(area) && area > 0 && area <= screen.width * screen.height / 4 && centre.x >= 0 &&
+            centre.y >= 0 && centre.x <= screen.width && centre.y <= screen.height)
+            out.push_back(centre);
+    }
+    for (qe::Node* child : node.getChildren()) collectDragStarts(*child, listening, out);
+}
+
+}  // namespace
+
+std::vector<qe::Vec2> Simulator::dragStarts() const {
+    std::vector<qe::Vec2> out;
+    qe::Scene* scene = qe::Director::getInstance().getRunningScene();
+    // Touches wait while a transition runs.
+    if (!scene || dynamic_cast<qe::TransitionScene*>(scene)) return out;
+    collectDragStarts(*scene, false, out);
+    return out;
+}
+
 std::vector<std::string> Simulator::screens() const {
     std::vector<std::string> out;
     qe::Scene* scene = qe::Director::getInstance().getRunningScene();
@@ -348,6 +388,9 @@ std::string Simulator::targetsJson() const {
         targets.push_back(std::move(target));
     }
     j["targets"] = std::move(targets);
+    Json drags = Json::array();
+    for (const qe::Vec2& p : dragStarts()) drags.push_back(Json::array({rounded(p.x), rounded(p.y)}));
+    j["drags"] = std::move(drags);
     return dumpLine(j);
 }
 

@@ -84,12 +84,17 @@ public:
     // The visible widgets that take touches, in the order the scene holds them (a transition's
     // two scenes first), wherever they are, whatever screen this is.
     std::vector<TouchTarget> touchTargets() const;
+    // Where a drag could pick something up: the centres of the visible, drawn pieces (nothing
+    // larger than a quarter of the screen, nothing in or under a widget that takes touches) of the
+    // nodes that listen to touches themselves, the pieces' own listeners included. A soap bar or a
+    // shower head that a layer moves under the finger is found here without its name.
+    std::vector<qe::Vec2> dragStarts() const;
     // The screens showing, by class: the running scene (a transition's own class while one
     // runs), and "Scene/Layer" for each visible layer on it made from a layout of its own (a
     // dialog ending in VC, an alert).
     std::vector<std::string> screens() const;
     // What a player could do now, as one line of JSON: the screens, whether the game is in the
-    // background, whether typed text goes somewhere, and the touch targets.
+    // background, whether typed text goes somewhere, the touch targets and the drag starts.
     std::string targetsJson() const;
 
 private:

@@ -68,6 +68,7 @@ std::optional<std::string> GameContractCheck::afterStep() {
         return "game " + std::to_string(index) + " with score " + std::to_string(score) + ": " + what;
     };
     if (index < 1 || index > 6) return fail("the result names no game");
+    ++checkedOf_[index];
     if (after.coins - before.coins != result->shownCoins() || result->shownCoins() != KyLib::coin_GameMini)
         return fail("the wallet changed by " + std::to_string(after.coins - before.coins) + " but the result shows " +
                     std::to_string(result->shownCoins()) + " coins");

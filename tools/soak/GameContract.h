@@ -20,8 +20,9 @@ public:
     std::optional<std::string> afterStep();
     // A new life: nothing seen before counts.
     void reset();
-    // Results checked so far.
+    // Results checked so far, all games together and of game `index` (1 to 6).
     int resultsChecked() const { return checked_; }
+    int resultsChecked(int index) const { return index >= 1 && index <= 6 ? checkedOf_[index] : 0; }
 
 private:
     struct Before {
@@ -35,6 +36,7 @@ private:
     std::optional<Before> before_;
     qe::RefPtr<GameOverVC> lastResult_;
     int checked_ = 0;
+    int checkedOf_[7] = {};
 };
 
 }  // namespace quillo::soak

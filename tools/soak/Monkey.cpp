@@ -140,13 +140,61 @@ Step Monkey::inBackground() {
     return {Step::Kind::Kill, "quit", 0};
 }
 
+Step Monkey::nextPlanned() {
+    Step step = planned_.front();
+    planned_.pop_front();
+    if (step.line.rfind("touch up ", 0) == 0) fingerDown_ = false;
+    return step;
+}
+
+Step Monkey::pickUpAndDrag(const GameView& view) {
+    // Mostly from the pieces a layer moves itself, now and then from a widget.
+    const bool fromPiece = !view.dragStarts.empty() && (view.targets.empty() || random_.chance(0.75));
+    auto pick = [&](const auto& list) { return list[static_cast<std::size_t>(random_.range(0, list.size() - 1))]; };
+    qe::Vec2 at = fromPiece ? pick(view.dragStarts) : pick(view.targets).centre;
+    at = {static_cast<float>(std::round((at.x + random_.range(-4, 4)) * 10) / 10),
+          static_cast<float>(std::round((at.y + random_.range(-4, 4)) * 10) / 10)};
+    fingerDown_ = true;
+    const Step down{Step::Kind::Line, "touch down " + point(at), 1.0 / 120};
+    // A few legs, each towards another piece on the screen (over the pet, say) or anywhere, in
+    // small moves a frame apart, and now and then held still for a while.
+    for (std::int64_t legs = random_.range(1, 4); legs > 0; --legs) {
+        qe::Vec2 to = !view.dragStarts.empty() && random_.chance(0.5) ? pick(view.dragStarts) : anywhere();
+        to = {static_cast<float>(std::round((to.x + random_.range(-30, 30)) * 10) / 10),
+              static_cast<float>(std::round((to.y + random_.range(-30, 30)) * 10) / 10)};
+        const std::int64_t moves = random_.range(2, 6);
+        for (std::int64_t i = 1; i <= moves; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(moves);
+            const qe::Vec2 p = qe::Vec2::lerp(at, to, t);
+            planned_.push_back({Step::Kind::Line,
+                                "touch move " + point({static_cast<float>(std::round(p.x * 10) / 10),
+                                                       static_cast<float>(std::round(p.y * 10) / 10)}),
+                                1.0 / 120});
+        }
+        at = to;
+        if (random_.chance(0.5)) {
+            const double s = static_cast<double>(random_.range(1, 15)) / 10.0;
+            planned_.push_back({Step::Kind::Line, "wait " + secondsText(s), s});
+        }
+    }
+    planned_.push_back({Step::Kind::Line, "touch up " + point(at), 1.0 / 120});
+    return down;
+}
+
 Step Monkey::next(const GameView& view) {
-    if (view.background) return inBackground();
+    if (view.background) {
+        // The system took the screen away: the finger's drag is over.
+        planned_.clear();
+        fingerDown_ = false;
+        return inBackground();
+    }
+    if (!planned_.empty()) return nextPlanned();
 
     const MonkeyWeights& w = weights_;
     const bool typing = view.textFieldAttached;
     const bool targets = !view.targets.empty();
-    const std::array<double, 14> weights = {targets ? w.pressTarget : 0,
+    const bool pieces = targets || !view.dragStarts.empty();
+    const std::array<double, 15> weights = {targets ? w.pressTarget : 0,
                                             w.tapAnywhere,
                                             w.drag,
                                             w.touchPhase,
@@ -159,7 +207,8 @@ Step Monkey::next(const GameView& view) {
                                             w.background,
                                             w.sleepForward,
                                             w.sleepBack,
-                                            w.kill};
+                                            w.kill,
+                                            pieces ? w.pickUpAndDrag : 0};
     double total = 0;
     for (double x : weights) total += x;
     double r = random_.unit() * total;
@@ -234,8 +283,10 @@ Step Monkey::next(const GameView& view) {
                                            : static_cast<double>(random_.range(3600, 2 * 86400));
             return {Step::Kind::Line, "sleep -" + secondsText(s), 0};
         }
-        default:
+        case 13:
             return {Step::Kind::Kill, "quit", 0};
+        default:
+            return pickUpAndDrag(view);
     }
 }
 

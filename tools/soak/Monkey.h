@@ -9,6 +9,7 @@
 // widgets that take touches, wherever they are, besides random points.
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ struct GameView {
     bool background = false;         // the system has sent the game away
     bool textFieldAttached = false;  // typed text goes somewhere
     std::vector<Target> targets;     // front to back does not matter
+    // Where a drag could pick something up (Simulator::dragStarts): the drawn pieces of the nodes
+    // that listen to touches.
+    std::vector<qe::Vec2> dragStarts;
 };
 
 // What the monkey chose: a script line, or the end of the process.
@@ -57,6 +61,9 @@ struct MonkeyWeights {
     double pressTarget = 26;
     double tapAnywhere = 18;
     double drag = 7;
+    // A finger put down on something that takes touches (a drag start or a widget), moved about
+    // in a few legs with pauses while it is held, and lifted: one line a step.
+    double pickUpAndDrag = 8;
     double touchPhase = 6;  // a single down, move or up of a finger held across other steps
     double keyBack = 4;
     double type = 10;  // only while a text field takes text
@@ -76,8 +83,11 @@ public:
 
     // The next step for a game that is running (launched) and looks like `view`.
     Step next(const GameView& view);
-    // A fresh process: no finger is down.
-    void relaunched() { fingerDown_ = false; }
+    // A fresh process: no finger is down, no drag under way.
+    void relaunched() {
+        fingerDown_ = false;
+        planned_.clear();
+    }
 
     SoakRandom& random() { return random_; }
 
@@ -86,10 +96,13 @@ private:
     qe::Vec2 anywhere();
     std::string typedText();
     Step inBackground();
+    Step pickUpAndDrag(const GameView& view);
+    Step nextPlanned();
 
     SoakRandom random_;
     MonkeyWeights weights_;
     bool fingerDown_ = false;
+    std::deque<Step> planned_;  // the rest of a drag under way
 };
 
 // Seconds as a script writes them: at most three decimals, no exponent.

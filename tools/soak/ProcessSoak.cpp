@@ -179,6 +179,10 @@ GameView viewFromTargets(const std::string& line, std::vector<std::string>& scre
             view.targets.push_back(std::move(target));
         }
     }
+    if (j.contains("drags") && j["drags"].is_array())
+        for (const Json& d : j["drags"])
+            if (d.is_array() && d.size() >= 2 && d[0].is_number() && d[1].is_number())
+                view.dragStarts.push_back({d[0].get<float>(), d[1].get<float>()});
     return view;
 }
 
@@ -307,6 +311,7 @@ ProcessSoakResult runProcessSoak(const ProcessSoakOptions& options) {
                 return false;
             }
             result.valuesChecked += entries.size();
+            countCare(lastDump, entries, result.care);
             lastDump = std::move(entries);
             return true;
         };

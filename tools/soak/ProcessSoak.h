@@ -43,6 +43,7 @@ struct ProcessSoakResult {
     std::uint64_t valuesChecked = 0;   // stored values checked in the dumps
     std::string lastError;             // the standard error of the failing process, last lines
     std::uint64_t namings = 0;         // pets named (a name and a year confirmed)
+    CareCounts care;                   // what the steps did for the pet, from the dumps
     // Per screen (as Simulator::screens names it): how many lives reached it, and how many kills
     // came while it showed.
     std::map<std::string, std::uint64_t> livesReaching;

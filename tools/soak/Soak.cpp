@@ -17,6 +17,7 @@
 #include "engine/asset/FileUtils.h"
 #include "engine/asset/SpriteFrameCache.h"
 #include "engine/asset/TextureCache.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Clock.h"
 #include "engine/core/LocalTime.h"
@@ -63,6 +64,7 @@ GameView viewOf(sim::Simulator& simulator) {
     view.background = simulator.backend().isInBackground();
     view.textFieldAttached = qe::ImeDispatcher::shared().attached() != nullptr;
     for (sim::TouchTarget& t : simulator.touchTargets()) view.targets.push_back(Target{t.centre, std::move(t.press)});
+    view.dragStarts = simulator.dragStarts();
     return view;
 }
 
@@ -131,7 +133,7 @@ SoakResult runSoak(const SoakOptions& options) {
     Monkey monkey(options.seed, options.weights);
     // The end-of-game contract, checked whenever a mini-game's result appears.
     GameContractCheck contract;
-    // Plays some of the Stick Hero games to their late states; its own generator, from the seed.
+    // Plays some of the mini-games to their late states; its own generator, from the seed.
     GamePlayer player(options.seed ^ 0x5717c4e20ull);
     Journal journal(options.journal);
 
@@ -271,8 +273,14 @@ SoakResult runSoak(const SoakOptions& options) {
                 fail(*problem);
                 break;
             }
+            countCare(lastEntries, entries, result.care);
             lastEntries = std::move(entries);
             noteScreens(*simulator, result.screens);
+            // Taken after every step, so that the recording stays small however long a life is.
+            if (qe::RecordingAudioBackend* recorder = qe::AudioEngine::getInstance().recorder())
+                for (const qe::AudioRecord& record : recorder->take())
+                    if (record.kind == qe::AudioRecord::Kind::PlayEffect)
+                        ++result.effects[fs::path(record.file).filename().string()];
 
             if (options.progress && result.steps % kProgressEvery == 0)
                 *options.progress << "quillo-soak: " << result.steps << " steps, " << result.gameSeconds / 3600.0
@@ -300,6 +308,10 @@ SoakResult runSoak(const SoakOptions& options) {
     }
 
     qe::SettingsStore::closeShared();
+    for (int game = 1; game <= 6; ++game)
+        if (contract.resultsChecked(game) > 0)
+            result.resultsChecked[game] = static_cast<std::uint64_t>(contract.resultsChecked(game));
+    result.gamesPlayed = static_cast<std::uint64_t>(player.gamesPlayed());
     result.lastLogLines.assign(logTail.begin(), logTail.end());
     qe::setLogSink(previousSink);
     if (temporary && result.ok) fs::remove_all(data, ec);

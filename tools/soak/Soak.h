@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/soak/Care.h"
 #include "tools/soak/Monkey.h"
 
 namespace quillo::soak {
@@ -66,6 +67,14 @@ struct SoakResult {
     std::map<std::string, std::uint64_t> screens;
     std::uint64_t targetsSeen = 0;   // touchable widgets on the screen, summed over the steps
     std::uint64_t targetsNamed = 0;  // of those, the ones `press` can name
+    // What the steps did for the pet (Care.h), and the sound effects they played, by file name:
+    // what each kind of care sounds like shows which ones the monkey reached.
+    CareCounts care;
+    std::map<std::string, std::uint64_t> effects;
+    // Mini-game results whose end-of-game contract was checked, by game index (1 to 6), and the
+    // games the player took over.
+    std::map<int, std::uint64_t> resultsChecked;
+    std::uint64_t gamesPlayed = 0;
     std::uint64_t logWarnings = 0, logErrors = 0;
     std::vector<std::string> lastLogLines;  // the game's last log lines, for a failure report
 };

@@ -74,26 +74,58 @@ struct Figures {
     bool ok = false;
     std::uint64_t steps = 0, frames = 0, lives = 0, kills = 0, checks = 0, warnings = 0, errors = 0;
     double gameSeconds = 0, slept = 0, sleptBack = 0, realSeconds = 0;
+    std::uint64_t gamesPlayed = 0;
+    // Steps by screen, care by kind, effects by file, results checked by game ("1" to "6").
+    std::map<std::string, std::map<std::string, std::uint64_t>> tallies;
     // The process soak's.
     std::uint64_t processes = 0, processKills = 0, compared = 0, lost = 0;
-    std::map<std::string, std::uint64_t> livesReaching;
+    std::map<std::string, std::uint64_t> livesReaching, processCare;
 };
 
 void writeFigures(const fs::path& file, const SoakResult& r, double realSeconds) {
     std::ofstream out(file);
     out << (r.ok ? 1 : 0) << ' ' << r.steps << ' ' << r.frames << ' ' << r.lives.size() << ' ' << r.kills << ' '
         << r.storeChecks << ' ' << r.logWarnings << ' ' << r.logErrors << ' ' << r.gameSeconds << ' ' << r.sleptSeconds
-        << ' ' << r.sleptBackSeconds << ' ' << realSeconds << '\n';
+        << ' ' << r.sleptBackSeconds << ' ' << realSeconds << ' ' << r.gamesPlayed << '\n';
+    // Then one "KIND NAME COUNT" line for each tally entry (names hold no spaces).
+    for (const auto& [name, n] : r.screens) out << "screen " << name << ' ' << n << '\n';
+    for (const auto& [name, n] : r.care) out << "care " << name << ' ' << n << '\n';
+    for (const auto& [name, n] : r.effects) out << "effect " << name << ' ' << n << '\n';
+    for (const auto& [game, n] : r.resultsChecked) out << "result " << game << ' ' << n << '\n';
 }
 
 bool readFigures(const fs::path& file, Figures& f) {
     std::ifstream in(file);
     int ok = 0;
     if (!(in >> ok >> f.steps >> f.frames >> f.lives >> f.kills >> f.checks >> f.warnings >> f.errors >>
-          f.gameSeconds >> f.slept >> f.sleptBack >> f.realSeconds))
+          f.gameSeconds >> f.slept >> f.sleptBack >> f.realSeconds >> f.gamesPlayed))
         return false;
     f.ok = ok == 1;
+    std::string kind, name;
+    std::uint64_t n = 0;
+    while (in >> kind >> name >> n) f.tallies[kind][name] += n;
     return true;
+}
+
+// "name count; name count" of a tally, in the order of its names.
+std::string tallyText(const std::map<std::string, std::uint64_t>& tally) {
+    std::string text;
+    for (const auto& [name, n] : tally) text += (text.empty() ? "" : "; ") + name + " " + std::to_string(n);
+    return text.empty() ? "none" : text;
+}
+
+const char* gameName(const std::string& index) {
+    static constexpr const char* kNames[] = {"?",          "Flappy chicken", "Shooter", "Stick Hero",
+                                             "Ninja Jump", "Swing chicken",  "Jump Up"};
+    const int i = std::atoi(index.c_str());
+    return i >= 1 && i <= 6 ? kNames[i] : kNames[0];
+}
+
+// The mini-game results checked, by game name.
+std::string resultsText(const std::map<std::string, std::uint64_t>& byIndex) {
+    std::map<std::string, std::uint64_t> named;
+    for (const auto& [index, n] : byIndex) named[gameName(index)] += n;
+    return tallyText(named);
 }
 
 std::string describeStatus(int status) {
@@ -192,7 +224,9 @@ int main(int argc, char** argv) {
             double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
             writeFigures(figuresFile, result, real);
             if (verbose) {
-                std::cout << "seed " << seed << " steps by command:";
+                std::cout << "seed " << seed << " sound effects played:";
+                for (const auto& [name, n] : result.effects) std::cout << " " << name << " " << n << ";";
+                std::cout << "\nseed " << seed << " steps by command:";
                 for (const auto& [name, n] : result.commands) std::cout << " " << name << " " << n << ";";
                 std::cout << "\nseed " << seed << " steps by screen:";
                 for (const auto& [name, n] : result.screens) std::cout << " " << name << " " << n << ";";
@@ -227,6 +261,9 @@ int main(int argc, char** argv) {
             total.slept += figures.slept;
             total.sleptBack += figures.sleptBack;
             total.realSeconds += figures.realSeconds;
+            total.gamesPlayed += figures.gamesPlayed;
+            for (const auto& [kind, tally] : figures.tallies)
+                for (const auto& [name, n] : tally) total.tallies[kind][name] += n;
             std::printf(
                 "seed %llu: %s; %.2f game hours (%llu frames), %llu steps, %llu lives (%llu kills), clock "
                 "moved %.1f h forward and %.1f h back without frames, %llu stored values checked, %.1f s\n",
@@ -235,6 +272,11 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(figures.lives), static_cast<unsigned long long>(figures.kills),
                 figures.slept / 3600, figures.sleptBack / 3600, static_cast<unsigned long long>(figures.checks),
                 figures.realSeconds);
+            std::printf("seed %llu: %zu screens; results checked: %s; games played by the player: %llu; care: %s\n",
+                        static_cast<unsigned long long>(seed), figures.tallies["screen"].size(),
+                        resultsText(figures.tallies["result"]).c_str(),
+                        static_cast<unsigned long long>(figures.gamesPlayed),
+                        tallyText(figures.tallies["care"]).c_str());
         }
         if (passed && processes > 0) {
             ProcessSoakOptions p;
@@ -262,7 +304,10 @@ int main(int argc, char** argv) {
                 std::printf("  %-32s %6llu (%llu)\n", screen.c_str(), static_cast<unsigned long long>(lives),
                             static_cast<unsigned long long>(kills == r.killsOn.end() ? 0 : kills->second));
             }
+            std::printf("seed %llu processes: care: %s\n", static_cast<unsigned long long>(seed),
+                        tallyText(r.care).c_str());
             for (const auto& [screen, lives] : r.livesReaching) total.livesReaching[screen] += lives;
+            for (const auto& [kind, n] : r.care) total.processCare[kind] += n;
             if (!r.ok) {
                 ++failures;
                 SoakResult replay;
@@ -314,6 +359,14 @@ int main(int argc, char** argv) {
             static_cast<unsigned long long>(total.lives), static_cast<unsigned long long>(total.kills),
             total.slept / 3600, total.sleptBack / 3600, static_cast<unsigned long long>(total.checks),
             total.realSeconds);
+        std::printf("all seeds: results checked: %s; games played by the player: %llu\nall seeds: care: %s\n",
+                    resultsText(total.tallies["result"]).c_str(), static_cast<unsigned long long>(total.gamesPlayed),
+                    tallyText(total.tallies["care"]).c_str());
+        std::printf("all seeds: steps by screen (%zu screens):\n", total.tallies["screen"].size());
+        for (const auto& [screen, n] : total.tallies["screen"])
+            std::printf("  %-32s %10llu\n", screen.c_str(), static_cast<unsigned long long>(n));
+        if (verbose) std::printf("all seeds: sound effects played: %s\n", tallyText(total.tallies["effect"]).c_str());
+        if (processes > 0) std::printf("all seeds, processes: care: %s\n", tallyText(total.processCare).c_str());
         if (processes > 0)
             std::printf(
                 "all %llu seeds, processes: %llu processes, %llu killed, %llu stored values compared after "

@@ -270,6 +270,14 @@ bool isLive(const EventListener& l) {
 
 }  // namespace
 
+bool EventDispatcher::hasLiveTouchListener(const Node* node) const {
+    auto it = impl_->byNode.find(node);
+    if (it == impl_->byNode.end()) return false;
+    for (const EventListener* l : it->second)
+        if (l->getType() == EventListener::Type::TouchOneByOne && isLive(*l)) return true;
+    return false;
+}
+
 void EventDispatcher::dispatchEvent(Event* event) {
     if (!event) return;
     // Switching input off (during a transition) holds back keys and touches, not custom events.

@@ -50,6 +50,9 @@ public:
 
     // Listeners currently registered (any type); for tests and the soak's invariants.
     std::size_t listenerCount() const;
+    // Whether a touch listener that would be called now is bound to `node` (scene-graph priority);
+    // the simulator lists what a player could drag from it.
+    bool hasLiveTouchListener(const Node* node) const;
 
 private:
     void deliverClaimed(int id, Vec2 location, EventTouch::Phase phase);
