@@ -365,6 +365,48 @@ TEST_F(SdlBackendTest, OnlyTheChangedPartsAreShownAndTheWindowShowsTheWholePictu
     EXPECT_EQ(differing, 0) << "the window against a screenshot of the same moment";
 }
 
+// A frame that stalls the loop (here 400 ms): the frames after it are each one interval of game
+// time, and the game catches up a few of them at most, so that it stays about where real time is
+// rather than 400 ms ahead of it.
+class StallingProbe : public Node {
+public:
+    static StallingProbe* create() { return createWithInit<StallingProbe>(); }
+    bool init() override {
+        scheduleUpdate();
+        return true;
+    }
+    void update(float dt) override {
+        dts.push_back(dt);
+        if (dts.size() == kStallAt) {
+            SDL_Delay(kStallMs);
+            stallEnd = SDL_GetPerformanceCounter();
+        }
+        if (dts.size() == kStallAt + kAfter) {
+            lastFrame = SDL_GetPerformanceCounter();
+            if (quit) quit();
+        }
+    }
+    static constexpr std::size_t kStallAt = 10, kAfter = 40;
+    static constexpr Uint32 kStallMs = 400;
+    std::vector<float> dts;
+    Uint64 stallEnd = 0, lastFrame = 0;
+    std::function<void()> quit;
+};
+
+TEST_F(SdlBackendTest, AStalledLoopRunsOneIntervalPerFrameAndCatchesUpAFewFramesAtMost) {
+    auto* probe = StallingProbe::create();
+    probe->quit = [this] { backend_->requestQuit(); };
+    app_.scene->addChild(probe);
+    EXPECT_EQ(backend_->run(), 0);
+    ASSERT_EQ(probe->dts.size(), StallingProbe::kStallAt + StallingProbe::kAfter);
+    for (float dt : probe->dts) EXPECT_FLOAT_EQ(dt, 1.0f / 120) << "every frame one interval";
+    const double real =
+        static_cast<double>(probe->lastFrame - probe->stallEnd) / static_cast<double>(SDL_GetPerformanceFrequency());
+    const double game = static_cast<double>(StallingProbe::kAfter) / 120.0;
+    // Without the catch-up's limit the game would run the 400 ms it missed on top.
+    EXPECT_LT(game, real + 8.0 / 120) << "game time after the stall against real time after it";
+}
+
 TEST_F(SdlBackendTest, MinimisingIsTheBackgroundAndClosingLeavesThroughIt) {
     SDL_Event e{};
     e.window.type = SDL_WINDOWEVENT;
