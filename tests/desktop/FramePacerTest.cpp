@@ -1,11 +1,11 @@
 // The desktop loop's catch-up: real time in, fixed frames out, at most a few at once.
 
-#include "engine/backend/FramePacer.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "engine/backend/FramePacer.h"
 
 namespace qe {
 namespace {
@@ -14,9 +14,9 @@ constexpr double kFrame = 1.0 / 120;
 
 struct PaceCase {
     std::string name;
-    double pass;                   // the least time a pass runs frames for
-    std::vector<double> elapsed;   // real seconds between the loop's passes
-    std::vector<int> frames;       // what each pass runs
+    double pass;                  // the least time a pass runs frames for
+    std::vector<double> elapsed;  // real seconds between the loop's passes
+    std::vector<int> frames;      // what each pass runs
 };
 
 class FramePacerTest : public ::testing::TestWithParam<PaceCase> {};
