@@ -377,6 +377,8 @@ ProcessSoakResult runProcessSoak(const ProcessSoakOptions& options) {
             } else {
                 next = monkey.next(view);
             }
+            // A life the monkey has not ended by its last step is killed now, in any of the ways.
+            if (step + 1 == options.maxStepsPerLife) next.kind = Step::Kind::Kill;
             if (next.kind == Step::Kind::Kill) {
                 for (const std::string& screen : showing) ++result.killsOn[screen];
                 const double r = random.unit();

@@ -23,7 +23,7 @@ namespace quillo::soak {
 struct ProcessSoakOptions {
     std::uint64_t seed = 1;
     int lives = 20;                       // processes started
-    int maxStepsPerLife = 200;            // a life that the monkey does not end is killed after this many
+    int maxStepsPerLife = 200;            // a life that the monkey does not end is killed at its last step
     std::filesystem::path simulator;      // quillo-sim
     std::filesystem::path dataDirectory;  // required
     std::time_t startTime = 0;            // 0: 2026-06-01 09:00 local time
