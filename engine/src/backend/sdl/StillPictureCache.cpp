@@ -67,6 +67,8 @@ std::string StillPictureCache::keyOf(const Primitive& p) {
     add(&p.textureId, sizeof p.textureId);
     add(&p.sdlBlend, sizeof p.sdlBlend);
     add(&p.vertexCount, sizeof p.vertexCount);
+    const char copied = p.sdlDraw ? 1 : 0;
+    add(&copied, 1);
     add(p.vertices, sizeof(SDL_Vertex) * static_cast<std::size_t>(p.vertexCount));
     add(p.indices, sizeof(int) * static_cast<std::size_t>(p.indexCount));
     return key;
@@ -88,7 +90,7 @@ SDL_Texture* StillPictureCache::scratchFor(SDL_Renderer* renderer, int w, int h)
 
 StillPictureCache::Outcome StillPictureCache::keep(SDL_Renderer* renderer, SDL_Surface* surface, const Primitive& p,
                                                    Kept& kept) {
-    if (p.vertexCount <= 0 || p.indexCount <= 0) return Outcome::Refused;
+    if (p.vertexCount <= 0 || (!p.sdlDraw && p.indexCount <= 0)) return Outcome::Refused;
     float minX = p.vertices[0].position.x, maxX = minX, minY = p.vertices[0].position.y, maxY = minY;
     for (int i = 0; i < p.vertexCount; ++i) {
         const SDL_FPoint& v = p.vertices[i].position;
@@ -139,7 +141,10 @@ StillPictureCache::Outcome StillPictureCache::keep(SDL_Renderer* renderer, SDL_S
         } else {
             SDL_SetRenderDrawBlendMode(renderer, static_cast<SDL_BlendMode>(p.sdlBlend));
         }
-        ok = ok && SDL_RenderGeometry(renderer, p.texture, p.vertices, p.vertexCount, p.indices, p.indexCount) == 0 &&
+        const bool drawn = p.sdlDraw ? p.sdlDraw(renderer)
+                                     : SDL_RenderGeometry(renderer, p.texture, p.vertices, p.vertexCount, p.indices,
+                                                          p.indexCount) == 0;
+        ok = ok && drawn &&
              SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_ARGB8888, readback_[pass].data(), area.w * 4) == 0;
     }
     SDL_SetRenderTarget(renderer, nullptr);
@@ -225,8 +230,8 @@ StillPictureCache::Outcome StillPictureCache::keep(SDL_Renderer* renderer, SDL_S
                 }
                 std::size_t end = x + 1;
                 while (end < width && row[end].drawn && row[end].kind == row[x].kind) ++end;
-                kept.runs.push_back(Run{x0 + static_cast<int>(x), y0 + r, static_cast<int>(end - x), row[x].kind,
-                                        kept.pixels.size()});
+                kept.runs.push_back(
+                    Run{x0 + static_cast<int>(x), y0 + r, static_cast<int>(end - x), row[x].kind, kept.pixels.size()});
                 kept.pixels.insert(kept.pixels.end(), over0 + x, over0 + end);
                 for (std::size_t i = x; i < end; ++i) kept.alphas.push_back(row[i].alpha);
                 ex0 = std::min(ex0, x0 + static_cast<int>(x)), ex1 = std::max(ex1, x0 + static_cast<int>(end));
@@ -250,7 +255,8 @@ void StillPictureCache::layDown(const Kept& kept, SDL_Surface* surface) const {
     const KeepTable& table = keepTable(kept.family);
     auto* base = static_cast<std::uint8_t*>(surface->pixels);
     for (const Run& run : kept.runs) {
-        auto* out = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(run.y) * surface->pitch) + run.x;
+        auto* out =
+            reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(run.y) * surface->pitch) + run.x;
         const std::uint32_t* in = kept.pixels.data() + run.offset;
         const std::uint8_t* alphas = kept.alphas.data() + run.offset;
         switch (run.kind) {
@@ -289,8 +295,8 @@ void StillPictureCache::evict() {
     }
 }
 
-bool StillPictureCache::draw(SDL_Renderer* renderer, SDL_Surface* surface, const Primitive& primitive,
-                             const Area& clip, const std::function<void()>& beforeDrawing) {
+bool StillPictureCache::draw(SDL_Renderer* renderer, SDL_Surface* surface, const Primitive& primitive, const Area& clip,
+                             const std::function<void()>& beforeDrawing) {
     if (!renderer || !surface || clip.w <= 0 || clip.h <= 0) return false;
     const Area target{0, 0, surface->w, surface->h};
     std::string key = keyOf(primitive);
