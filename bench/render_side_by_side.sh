@@ -20,6 +20,7 @@ benches=(
   "ChickGamesBench BM_SwingRenderedFrame$"
   "ShooterJumpUpBench BM_ShooterRenderedFrame$"
   "ShooterJumpUpBench BM_JumpUpRenderedFrame$"
+  "BathroomBench BM_BathRenderedFrame$"
 )
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 one() {  # one run's real time in ms
