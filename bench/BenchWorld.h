@@ -4,10 +4,12 @@
 // replacement, and the game's environment (a store in a scratch directory with the first-run
 // defaults, a virtual clock, the built assets, the readers) that the screens and games run in.
 
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -62,6 +64,31 @@ inline bool crashSafeReplace(const std::string& temp, const std::string& target,
     ok = ok && dfd >= 0 && ::fsync(dfd) == 0;
     if (dfd >= 0) ::close(dfd);
     return ok;
+}
+
+// The floor of a flush: benchmark iterations of crashSafeReplace alone, of a file of `size` bytes
+// in `dir` (one byte changed each time), the size reported as the counter "file_bytes".
+inline void replaceFileOfSize(benchmark::State& state, const std::filesystem::path& dir, std::size_t size) {
+    if (size == 0) {
+        state.SkipWithError("no file size to replace");
+        return;
+    }
+    const std::string temp = (dir / "floor.tmp").string();
+    const std::string target = (dir / "floor").string();
+    std::string buffer(size, 'x');
+    std::uint64_t n = 0;
+    for (auto _ : state) {
+        buffer[n++ % size] ^= 1;
+        if (!crashSafeReplace(temp, target, dir, buffer)) state.SkipWithError("replacement failed");
+    }
+    state.counters["file_bytes"] = static_cast<double>(size);
+}
+
+// The size of the shared store's file once everything is written (4096 bytes while it has none).
+inline std::size_t sharedStoreFileSize() {
+    DataManager::getInstance()->synchronize();
+    const std::filesystem::path file = qe::SettingsStore::shared().filePath();
+    return std::filesystem::exists(file) ? static_cast<std::size_t>(std::filesystem::file_size(file)) : 4096;
 }
 
 // The game's environment at 640 x 1136, the store in a scratch directory named after `prefix`.
