@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "app/SceneCatalogue.h"
-#include "bench/BenchWorld.h"
+#include "bench/BenchEnvironment.h"
 #include "dialogs/EventVC.h"
 #include "engine/backend/sdl/OffscreenRenderer.h"
 #include "engine/core/Log.h"
@@ -24,10 +24,12 @@ namespace {
 int differingPixels(const qe::sdl::OffscreenRenderer& a, const qe::sdl::OffscreenRenderer& b) {
     int differing = 0;
     for (int y = 0; y < a.height(); ++y) {
-        const auto* rowA = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(a.surface()->pixels) +
-                                                                  static_cast<std::ptrdiff_t>(y) * a.surface()->pitch);
-        const auto* rowB = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(b.surface()->pixels) +
-                                                                  static_cast<std::ptrdiff_t>(y) * b.surface()->pitch);
+        const auto* rowA =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(a.surface()->pixels) +
+                                                   static_cast<std::ptrdiff_t>(y) * a.surface()->pitch);
+        const auto* rowB =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(b.surface()->pixels) +
+                                                   static_cast<std::ptrdiff_t>(y) * b.surface()->pitch);
         for (int x = 0; x < a.width(); ++x) differing += rowA[x] != rowB[x];
     }
     return differing;

@@ -26,8 +26,9 @@ RefPtr<Texture2D> picture(const std::string& key, int w, int h, const std::funct
     rgba.reserve(static_cast<std::size_t>(w * h * 4));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            rgba.insert(rgba.end(), {static_cast<std::uint8_t>(x * 37 + y * 11), static_cast<std::uint8_t>(x * 5 + y * 53),
-                                     static_cast<std::uint8_t>(x * y + 90), static_cast<std::uint8_t>(alphaAt(x, y))});
+            rgba.insert(rgba.end(),
+                        {static_cast<std::uint8_t>(x * 37 + y * 11), static_cast<std::uint8_t>(x * 5 + y * 53),
+                         static_cast<std::uint8_t>(x * y + 90), static_cast<std::uint8_t>(alphaAt(x, y))});
     return RefPtr<Texture2D>(Texture2D::createWithPixels(key, w, h, std::move(rgba)));
 }
 
@@ -60,7 +61,9 @@ struct Target {
         SDL_DestroyRenderer(sdl);
         SDL_FreeSurface(surface);
     }
-    std::uint32_t at(int x, int y) const { return static_cast<const std::uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x]; }
+    std::uint32_t at(int x, int y) const {
+        return static_cast<const std::uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x];
+    }
 };
 
 int differingPixels(const Target& a, const Target& b) {
@@ -111,9 +114,14 @@ TEST_F(StillPictureTest, LaysDownExactlyWhatSdlDraws) {
     };
     const Case cases[] = {
         {"upright at whole pixels",
-         [&](Renderer& r, const Texture2D& a) { r.drawTexturedQuad(quad(a, {0, 0, 40, 30}, {10, 20, 40, 30})); }, true},
+         [&](Renderer& r, const Texture2D& a) {
+             r.drawTexturedQuad(quad(a, {0, 0, 40, 30}, {10, 20, 40, 30}));
+         },
+         true},
         {"between pixels",
-         [&](Renderer& r, const Texture2D& a) { r.drawTexturedQuad(quad(a, {3, 7, 41, 33}, {10.6f, 20.35f, 41, 33})); },
+         [&](Renderer& r, const Texture2D& a) {
+             r.drawTexturedQuad(quad(a, {3, 7, 41, 33}, {10.6f, 20.35f, 41, 33}));
+         },
          true},
         {"stretched and shrunk",
          [&](Renderer& r, const Texture2D& a) {
@@ -133,7 +141,10 @@ TEST_F(StillPictureTest, LaysDownExactlyWhatSdlDraws) {
          },
          true},
         {"opaque picture copied, stretched",
-         [&](Renderer& r, const Texture2D& a) { r.drawTexturedQuad(quad(a, {128, 0, 128, 128}, {0, 0, kW, kH})); }, true},
+         [&](Renderer& r, const Texture2D& a) {
+             r.drawTexturedQuad(quad(a, {128, 0, 128, 128}, {0, 0, kW, kH}));
+         },
+         true},
         {"opaque blend over see-through texels",
          [&](Renderer& r, const Texture2D& a) {
              r.drawTexturedQuad(quad(a, {0, 0, 60, 40}, {50, 40, 60, 40}, {255, 255, 255, 255}, BlendMode::Opaque));
@@ -147,10 +158,14 @@ TEST_F(StillPictureTest, LaysDownExactlyWhatSdlDraws) {
          },
          true},
         {"over the target's edges",
-         [&](Renderer& r, const Texture2D& a) { r.drawTexturedQuad(quad(a, {0, 0, 100, 80}, {-30, 70, 100, 80})); }, true},
+         [&](Renderer& r, const Texture2D& a) {
+             r.drawTexturedQuad(quad(a, {0, 0, 100, 80}, {-30, 70, 100, 80}));
+         },
+         true},
         {"gradient",
          [&](Renderer& r, const Texture2D&) {
-             r.drawColorQuad({{20, 20, 90, 60}, {}, {{{255, 0, 0, 90}, {0, 255, 0, 180}, {0, 0, 255, 30}, {9, 9, 9, 250}}}});
+             r.drawColorQuad(
+                 {{20, 20, 90, 60}, {}, {{{255, 0, 0, 90}, {0, 255, 0, 180}, {0, 0, 255, 30}, {9, 9, 9, 250}}}});
          },
          true},
         {"bar mesh",

@@ -225,8 +225,8 @@ StillPictureCache::Outcome StillPictureCache::keep(SDL_Renderer* renderer, SDL_S
                 }
                 std::size_t end = x + 1;
                 while (end < width && row[end].drawn && row[end].kind == row[x].kind) ++end;
-                kept.runs.push_back(Run{x0 + static_cast<int>(x), y0 + r, static_cast<int>(end - x), row[x].kind,
-                                        kept.pixels.size()});
+                kept.runs.push_back(
+                    Run{x0 + static_cast<int>(x), y0 + r, static_cast<int>(end - x), row[x].kind, kept.pixels.size()});
                 kept.pixels.insert(kept.pixels.end(), over0 + x, over0 + end);
                 for (std::size_t i = x; i < end; ++i) kept.alphas.push_back(row[i].alpha);
                 ex0 = std::min(ex0, x0 + static_cast<int>(x)), ex1 = std::max(ex1, x0 + static_cast<int>(end));
@@ -250,7 +250,8 @@ void StillPictureCache::layDown(const Kept& kept, SDL_Surface* surface) const {
     const KeepTable& table = keepTable(kept.family);
     auto* base = static_cast<std::uint8_t*>(surface->pixels);
     for (const Run& run : kept.runs) {
-        auto* out = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(run.y) * surface->pitch) + run.x;
+        auto* out =
+            reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(run.y) * surface->pitch) + run.x;
         const std::uint32_t* in = kept.pixels.data() + run.offset;
         const std::uint8_t* alphas = kept.alphas.data() + run.offset;
         switch (run.kind) {
@@ -289,8 +290,8 @@ void StillPictureCache::evict() {
     }
 }
 
-bool StillPictureCache::draw(SDL_Renderer* renderer, SDL_Surface* surface, const Primitive& primitive,
-                             const Area& clip, const std::function<void()>& beforeDrawing) {
+bool StillPictureCache::draw(SDL_Renderer* renderer, SDL_Surface* surface, const Primitive& primitive, const Area& clip,
+                             const std::function<void()>& beforeDrawing) {
     if (!renderer || !surface || clip.w <= 0 || clip.h <= 0) return false;
     const Area target{0, 0, surface->w, surface->h};
     std::string key = keyOf(primitive);

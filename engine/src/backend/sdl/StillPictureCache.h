@@ -9,9 +9,9 @@
 // (x the tinted, premultiplied sample, a its alpha; on some of its paths / 256 in place of / 255),
 // adds it as min(255, x + d), and copies it as x: over transparent black the scratch shows x, over
 // opaque white x plus what is kept of 255, which gives a, and the third background, a pattern of
-// every value, must then come out exactly as predicted, or the primitive is left to SDL for good. Laying x down again with the same arithmetic gives SDL's
-// pixels at a fraction of the cost: runs of opaque pixels are copied, see-through ones blended with
-// a table, empty ones skipped, and stretched or filtered pictures are not resampled every frame.
+// every value, must then come out exactly as predicted, or the primitive is left to SDL for good. Laying x down again
+// with the same arithmetic gives SDL's pixels at a fraction of the cost: runs of opaque pixels are copied, see-through
+// ones blended with a table, empty ones skipped, and stretched or filtered pictures are not resampled every frame.
 
 #include <SDL.h>
 
@@ -80,7 +80,7 @@ private:
         std::vector<std::uint32_t> pixels;  // the samples x
         std::vector<std::uint8_t> alphas;   // their alphas a (for a blend)
         int family = 0;                     // which of SDL's two blends (see keepTable)
-        Area extent;  // every pixel the runs touch
+        Area extent;                        // every pixel the runs touch
         std::uint64_t lastUse = 0;
     };
     struct Seen {
