@@ -180,7 +180,7 @@ TEST_F(StickHeroPlay, TheSoaksPlayerPlaysAGameThroughScriptLines) {
     ASSERT_NE(startFromMenu(session), nullptr);
     quillo::soak::GamePlayer player(3);
     for (int i = 0; i < 120 * 300 && runningGame() && !runningGame()->view().over; ++i) {
-        if (std::optional<std::string> line = player.next()) {
+        if (std::optional<std::string> line = player.next(quillo::soak::GameView{})) {
             ASSERT_TRUE(session.run(*line));
         } else {
             session.frame();

@@ -31,8 +31,16 @@ TEST_P(SoakPlayer, PlaysAWholeGameAndItsResultKeepsTheContract) {
     GameContractCheck contract;
     ASSERT_FALSE(contract.afterStep());
     // Ten minutes of game time at most; where the player leaves a move to the monkey, a frame runs.
+    GameView inFront, away;
+    away.background = true;
     for (int step = 0; step < 10 * 60 * 120 && contract.resultsChecked(index) == 0; ++step) {
-        if (std::optional<std::string> line = player.next())
+        if (step % 499 == 0) {
+            // Sent away in the middle of the game: the turn is the monkey's until it comes back.
+            ASSERT_TRUE(session.run("background"));
+            ASSERT_FALSE(player.next(away));
+            ASSERT_TRUE(session.run("foreground"));
+        }
+        if (std::optional<std::string> line = player.next(inFront))
             ASSERT_TRUE(session.run(*line));
         else
             session.frame();

@@ -120,3 +120,29 @@ TEST_F(ProcessSoak, AGameThatEndsByItselfIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProcessSoakNaming, ThePetIsNamedOnlyOnAScreenThatTakesTouches) {
+    GameView naming;
+    naming.targets = {{{320, 600}, "nameTextField"}, {{320, 400}, "btNameOk"}};
+    GameView age;
+    age.targets = {{{320, 400}, "btAgeOk"}, {{500, 600}, "nextAge"}};
+    GameView room;
+    room.targets = {{{90, 75}, "bt_room1"}};
+    SoakRandom random(4);
+
+    const std::vector<std::string> name = namingLines(naming, {"AddNameVC"}, random);
+    ASSERT_EQ(name.size(), 4u);
+    EXPECT_EQ(name[0], "press nameTextField");
+    EXPECT_EQ(name[1].rfind("type ", 0), 0u) << name[1];
+    EXPECT_EQ(name[2], "press btNameOk");
+    const std::vector<std::string> year = namingLines(age, {"AddNameVC"}, random);
+    ASSERT_GE(year.size(), 2u);
+    EXPECT_EQ(year[year.size() - 2], "press btAgeOk");
+    // Still coming in: the field would not take the keyboard, and the name typed next would fail.
+    EXPECT_TRUE(namingLines(naming, {"TransitionFade"}, random).empty());
+    EXPECT_TRUE(namingLines(room, {"Room1"}, random).empty());
+}
+
+}  // namespace

@@ -57,7 +57,9 @@ void GamePlayer::relaunched() {
     planned_.clear();
 }
 
-std::optional<std::string> GamePlayer::next() {
+std::optional<std::string> GamePlayer::next(const GameView& view) {
+    // Away from the screen the game takes no input; the monkey brings it back.
+    if (view.background) return std::nullopt;
     qe::Scene* running = qe::Director::getInstance().getRunningScene();
     auto* game = dynamic_cast<StickHeroGame*>(running);
     auto* shooterGame = dynamic_cast<Shootermini*>(running);

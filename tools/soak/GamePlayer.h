@@ -33,9 +33,9 @@ public:
     explicit GamePlayer(std::uint64_t seed, double takeOver = kTakeOver);
     ~GamePlayer();
 
-    // The next line while a game that this player took over is in front; nothing otherwise (the
-    // monkey's turn).
-    std::optional<std::string> next();
+    // The next line while a game that this player took over is in front of a player (`view`: not
+    // in the background); nothing otherwise (the monkey's turn).
+    std::optional<std::string> next(const GameView& view);
     // A fresh process: whatever was planned is gone.
     void relaunched();
 

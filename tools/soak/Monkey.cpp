@@ -140,6 +140,29 @@ Step Monkey::inBackground() {
     return {Step::Kind::Kill, "quit", 0};
 }
 
+const Target& Monkey::curiousPick(const std::vector<Target>& targets) {
+    // A widget is picked the less often the more it has been touched before: the rarely touched
+    // ones (a button that opens a corner of a room) come up as often as the room's own buttons.
+    auto keyOf = [](const Target& t) {
+        if (!t.press.empty()) return t.press;
+        char key[48];
+        std::snprintf(key, sizeof key, "@%d,%d", static_cast<int>(t.centre.x) / 20, static_cast<int>(t.centre.y) / 20);
+        return std::string(key);
+    };
+    std::vector<double> weights;
+    double total = 0;
+    for (const Target& t : targets) {
+        auto it = touched_.find(keyOf(t));
+        weights.push_back(1.0 / (1.0 + (it == touched_.end() ? 0 : it->second)));
+        total += weights.back();
+    }
+    double r = random_.unit() * total;
+    std::size_t i = 0;
+    while (i + 1 < targets.size() && r >= weights[i]) r -= weights[i++];
+    ++touched_[keyOf(targets[i])];
+    return targets[i];
+}
+
 Step Monkey::nextPlanned() {
     Step step = planned_.front();
     planned_.pop_front();
@@ -224,7 +247,7 @@ Step Monkey::next(const GameView& view) {
 
     switch (pick) {
         case 0: {
-            const Target& t = view.targets[static_cast<std::size_t>(random_.range(0, view.targets.size() - 1))];
+            const Target& t = curiousPick(view.targets);
             if (!t.press.empty() && random_.chance(0.7))
                 return {Step::Kind::Line, "press " + quoted(t.press), 1.0 / 120};
             // Not quite the centre, as a finger would.

@@ -6,10 +6,12 @@
 //
 // It looks at the game only through a GameView (what is on the screen and which state the process
 // is in), so that it picks up every screen that exists without a list of them: it taps the visible
-// widgets that take touches, wherever they are, besides random points.
+// widgets that take touches, wherever they are (the less touched ones the more often), besides
+// random points, and picks up and drags the pieces that layers move under the finger.
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -100,12 +102,15 @@ private:
     std::string typedText();
     Step inBackground();
     Step pickUpAndDrag(const GameView& view);
+    const Target& curiousPick(const std::vector<Target>& targets);
     Step nextPlanned();
 
     SoakRandom random_;
     MonkeyWeights weights_;
     bool fingerDown_ = false;
     std::deque<Step> planned_;  // the rest of a drag under way
+    // How often each widget was pressed, by press name (or place), over every life.
+    std::map<std::string, std::uint64_t> touched_;
 };
 
 // Seconds as a script writes them: at most three decimals, no exponent.

@@ -196,10 +196,13 @@ bool offers(const GameView& view, std::string_view press) {
     return false;
 }
 
-// The lines that name the pet when the screen asks for it: a name typed and confirmed, or a year
-// picked and confirmed. Empty when the screen asks for neither.
-std::vector<std::string> namingLines(const GameView& view, SoakRandom& random) {
+}  // namespace
+
+std::vector<std::string> namingLines(const GameView& view, const std::vector<std::string>& screens,
+                                     SoakRandom& random) {
     std::vector<std::string> lines;
+    // The screen coming in with a transition shows its widgets but takes no touch yet.
+    if (!screens.empty() && screens.front().rfind("Transition", 0) == 0) return lines;
     if (offers(view, "nameTextField") && offers(view, "btNameOk")) {
         static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz";
         std::string name(1, static_cast<char>('A' + random.range(0, 25)));
@@ -215,6 +218,8 @@ std::vector<std::string> namingLines(const GameView& view, SoakRandom& random) {
     }
     return lines;
 }
+
+namespace {
 
 Entries entriesFromDump(const std::string& line) {
     Entries entries;
@@ -354,8 +359,11 @@ ProcessSoakResult runProcessSoak(const ProcessSoakOptions& options) {
                 for (const std::string& screen : showing) reached.insert(screen);
             }
             // A pet without a name is named first; the monkey plays once the screen stops asking.
+            // A name is typed only into a field that takes it: when the press before did not give
+            // the field the keyboard, the naming starts again.
+            if (!planned.empty() && planned.front().rfind("type ", 0) == 0 && !view.textFieldAttached) planned.clear();
             if (planned.empty() && !background) {
-                for (std::string& line : namingLines(view, random)) planned.push_back(std::move(line));
+                for (std::string& line : namingLines(view, showing, random)) planned.push_back(std::move(line));
             }
             Step next;
             if (!planned.empty()) {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "tools/soak/Soak.h"
 
@@ -51,5 +52,10 @@ struct ProcessSoakResult {
 };
 
 ProcessSoakResult runProcessSoak(const ProcessSoakOptions& options);
+
+// The lines that name the pet when the screen asks for it (`view`, with the `screens` showing): a
+// name typed and confirmed, or a year picked and confirmed. Empty when the screen asks for neither,
+// and while it is still coming in with a transition.
+std::vector<std::string> namingLines(const GameView& view, const std::vector<std::string>& screens, SoakRandom& random);
 
 }  // namespace quillo::soak

@@ -298,7 +298,7 @@ SoakResult runSoak(const SoakOptions& options) {
             GameView view = viewOf(*simulator);
             result.targetsSeen += view.targets.size();
             for (const Target& t : view.targets) result.targetsNamed += t.press.empty() ? 0 : 1;
-            if (std::optional<std::string> played = player.next()) {
+            if (std::optional<std::string> played = player.next(view)) {
                 line = *played;
             } else {
                 Step step = monkey.next(view);
