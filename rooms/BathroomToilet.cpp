@@ -90,7 +90,8 @@ void BathroomToilet::openBath() {
     // The frame has refreshed the heads-up display and keeps its 120 s tick; the mood logic shows
     // no pet of its own in bath mode, the bath layer does.
     if (qe::Node* corner = toolkit::findDescendant(&room_, "spR3_Tam")) corner->setVisible(false);
-    for (const char* name : {"btEvent", "btQuest"})
+    // The bath's own corner covers the whole screen; the room's picture under it would only cost.
+    for (const char* name : {"btEvent", "btQuest", "BG"})
         if (qe::Node* button = toolkit::findDescendant(&room_, name)) button->setVisible(false);
     qe::Node* layer = toolkit::createNode(Room3_Tam::kLayoutFile);
     bath_ = dynamic_cast<Room3_Tam*>(layer);

@@ -113,7 +113,11 @@ void Room3_Tam::setZStudio() {
     if (qe::Node* tub = toolkit::findDescendant(this, "spBon1")) tub->setLocalZOrder(kTubZ);
     if (qe::Node* dish = toolkit::findDescendant(this, "xaphong_gia")) dish->setLocalZOrder(kTubZ);
     if (soap_) soap_->setLocalZOrder(kSoapZ);
-    if (marker_) marker_->setOpacity(0);
+    // Only its box counts: an invisible marker costs the renderer nothing.
+    if (marker_) {
+        marker_->setOpacity(0);
+        marker_->setVisible(false);
+    }
 }
 
 // --- touches ---------------------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 // The bathroom's own pictures, in "Pet2_R3_1.plist":
 // - the toilet stall ("Pet2_R3_WcTuong.png", its frame, in front of the pet) and the half door that
 //   slides shut in front of the pet on the toilet ("Pet2_R3_WcCua.png");
-// - the bath: the tiled bath corner behind the tub with its curtain ("Pet2_R3_TamBG.png"), the
+// - the bath: the tiled bath corner behind the tub with its curtain ("Pet2_R3_TamBG.png", the
+//   whole screen: the room's own background is hidden meanwhile), the
 //   tub's front ("Pet2_R3_TamBon.png") and the foam heaped on its water ("Pet2_R3_TamBot.png"), the
 //   soap dish on the rim ("Pet2_R3_TamGia.png"), the bar of soap ("Pet2_R3_Xaphong.png") and the
 //   hand shower ("Pet2_R3_Voihoasen.png").
@@ -66,6 +67,7 @@ void foamBalls(cairo_t* cr, double x0, double x1, double y, double r, int count,
 }
 
 void drawBathCorner(cairo_t* cr, double w, double h) {
+    const double rim = h - 140;  // the picture's y of the screen's y 140: the tub's rim is 240 above it
     // Tiles from wall to wall, a little window high up, a shelf with bottles, the curtain pulled
     // back on a rail, and the hook the hand shower hangs on.
     cairo_rectangle(cr, 0, 0, w, h);
@@ -74,11 +76,11 @@ void drawBathCorner(cairo_t* cr, double w, double h) {
     for (double tx = 0; tx <= w; tx += 64) line(cr, tx, 0, tx, h, kWhite, 3);
     for (double ty = 0; ty <= h; ty += 64) line(cr, 0, ty, w, ty, kWhite, 3);
     // A border of darker tiles at the height of the tub's rim.
-    cairo_rectangle(cr, 0, h - 330, w, 32);
+    cairo_rectangle(cr, 0, rim - 330, w, 32);
     setColor(cr, shade(kTeal, 0.25));
     cairo_fill(cr);
-    line(cr, 0, h - 330, w, h - 330, kOutline, kThin);
-    line(cr, 0, h - 298, w, h - 298, kOutline, kThin);
+    line(cr, 0, rim - 330, w, rim - 330, kOutline, kThin);
+    line(cr, 0, rim - 298, w, rim - 298, kOutline, kThin);
 
     roundRect(cr, 230, 200, 180, 140, 14);
     fillStroke(cr, kWhite, kOutline, kLine);
@@ -111,16 +113,16 @@ void drawBathCorner(cairo_t* cr, double w, double h) {
         const double dir = side == 0 ? 1 : -1;
         cairo_move_to(cr, x, 150);
         cairo_line_to(cr, x + dir * 120, 150);
-        cairo_curve_to(cr, x + dir * 80, 330, x + dir * 60, 450, x + dir * 96, h - 360);
-        cairo_curve_to(cr, x + dir * 70, h - 300, x + dir * 40, h - 270, x + dir * 40, h - 240);
-        cairo_line_to(cr, x, h - 240);
+        cairo_curve_to(cr, x + dir * 80, 330, x + dir * 60, 450, x + dir * 96, rim - 360);
+        cairo_curve_to(cr, x + dir * 70, rim - 300, x + dir * 40, rim - 270, x + dir * 40, rim - 240);
+        cairo_line_to(cr, x, rim - 240);
         cairo_close_path(cr);
         fillStroke(cr, kCurtain, kOutline, kLine);
         for (int f = 1; f <= 3; ++f) {
             const double fx = x + dir * 28 * f;
-            line(cr, fx, 170, fx + dir * 6, h - 380, shade(kCurtain, -0.2), 3);
+            line(cr, fx, 170, fx + dir * 6, rim - 380, shade(kCurtain, -0.2), 3);
         }
-        roundRect(cr, x + dir * 96 - 30, h - 380, 60, 20, 8);
+        roundRect(cr, x + dir * 96 - 30, rim - 380, 60, 20, 8);
         fillStroke(cr, kGold, kOutline, kThin);
         for (int ring = 0; ring < 5; ++ring) {
             circle(cr, x + dir * (12 + ring * 24), 156, 8);
@@ -129,13 +131,13 @@ void drawBathCorner(cairo_t* cr, double w, double h) {
     }
 
     // The hook the shower hangs on (its home, top right).
-    const double hookX = 456 + 40, hookY = 1000 - (790 - 140) - 70;
+    const double hookX = 456 + 40, hookY = h - 790 - 70;
     roundRect(cr, hookX - 16, hookY - 8, 32, 20, 6);
     fillStroke(cr, kChrome, kOutline, kThin);
     // The back of the tub: the inner wall and the water.
-    ellipse(cr, w / 2, h - 250, w / 2 - 14, 60);
+    ellipse(cr, w / 2, rim - 250, w / 2 - 14, 60);
     fillStroke(cr, kWhite, kOutline, kLine);
-    ellipse(cr, w / 2, h - 238, w / 2 - 40, 44);
+    ellipse(cr, w / 2, rim - 238, w / 2 - 40, 44);
     fillStroke(cr, kWater, kOutline, kThin);
 }
 
@@ -233,7 +235,7 @@ const Registrar bathroomArt([](Registry& r) {
     r.atlas("Plist_Image", "Pet2_R3_1.plist",
             {{"Pet2_R3_WcTuong.png", 360, 600, drawStallFrame},
              {"Pet2_R3_WcCua.png", 300, 230, drawHalfDoor},
-             {"Pet2_R3_TamBG.png", 640, 1000, drawBathCorner},
+             {"Pet2_R3_TamBG.png", 640, 1136, drawBathCorner},
              {"Pet2_R3_TamBon.png", 620, 360, drawTubFront},
              {"Pet2_R3_TamBot.png", 600, 110, drawTubFoam},
              {"Pet2_R3_TamGia.png", 170, 52, drawSoapDish},

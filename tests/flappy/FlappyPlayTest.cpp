@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/backend/FramePacer.h"
 #include "engine/core/Clock.h"
 #include "minigames/GameEnd.h"
 #include "minigames/GameOverVC.h"
@@ -148,6 +149,33 @@ TEST_F(FlappyPlay, BackgroundMidFlightGivesNoLongStep) {
     EXPECT_FALSE(after.dead);
     ASSERT_TRUE(session.run("wait 0.1"));
     EXPECT_LE(columns() - columnsBefore, 2) << "at most one pair, not one for every 1.3 s away";
+}
+
+// A stall of the desktop loop in mid-flight (a dragged window, a slow disk): the loop catches up
+// four frames at most, and the world and the column timer take each as one step of 1/120 s.
+TEST_F(FlappyPlay, AStalledDesktopLoopGivesFourStepsOfOneIntervalAtMost) {
+    GameSession session(17);
+    ChickenGameLayer* game = startFromMenu(session);
+    ASSERT_NE(game, nullptr);
+    auto columns = [game] {
+        int n = 0;
+        for (qe::Node* child : game->getChildren()) n += child->getTag() == ChickenGameLayer::kColumnTag;
+        return n;
+    };
+    ASSERT_TRUE(session.runAll({"tap 320 400", "wait 0.4", "tap 320 400", "wait 0.4", "tap 320 400", "wait 0.3"}));
+    const int columnsBefore = columns();
+    qe::FramePacer loop(1.0 / 120, 1.0 / 60);  // the desktop loop's, on a 60 Hz screen
+    const int frames = loop.advance(3.0);      // a three-second stall
+    ASSERT_EQ(frames, qe::FramePacer::kMaxCatchUpFrames);
+    const float dt = 1.0f / 120;
+    for (int i = 0; i < frames; ++i) {
+        const ChickenGameLayer::View before = game->view();
+        session.frame();
+        const ChickenGameLayer::View after = game->view();
+        EXPECT_NEAR(after.chickY - before.chickY, before.chickVy * dt + before.gravity * dt * dt, 1.0f) << i;
+        EXPECT_FALSE(after.dead);
+    }
+    EXPECT_LE(columns() - columnsBefore, 1) << "no pair for each 1.3 s of the stall";
 }
 
 TEST_F(FlappyPlay, ReplayBuildsANewGameInPlaceAfterAShortPause) {

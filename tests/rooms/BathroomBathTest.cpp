@@ -153,7 +153,7 @@ TEST_F(BathTest, TheSoapStopsMakingFoamWhileItIsStillOverItsOwnBubble) {
 
 struct RinseCase {
     const char* name;
-    double clean;    // before the soap
+    double clean;   // before the soap
     bool finishes;  // the rinse of the last bubble ends the bath
 };
 

@@ -192,6 +192,41 @@ TEST_F(ShooterPlay, ATapDuringTheMonstersEntranceIsAMiss) {
     EXPECT_EQ(data().getIntergerWithKey(minigames::bestScoreKey(minigames::kShooter)), 4);
 }
 
+// Pressing one of the two buttons in the middle of a game fires nothing and ends nothing (the
+// button takes the touch); it replays the game or leaves it.
+struct ButtonCase {
+    const char* button;
+    bool replays;  // a new game in front, else the room
+};
+
+class ShooterButtons : public ShooterPlay, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(ShooterButtons, AButtonByTheGunFiresNothingAndDoesItsJob) {
+    GameSession session(26);
+    Shootermini* game = startFromMenu(session);
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(waitForMonster(session, game));
+    ASSERT_TRUE(game->view().canShoot);
+    ASSERT_TRUE(session.run(std::string("press ") + GetParam().button));
+    for (int i = 0; i < 3; ++i) session.frame();
+    EXPECT_EQ(game->flyingBullets(), 0u);
+    EXPECT_FALSE(game->isOver());
+    EXPECT_EQ(game->explosions(), 0);
+    ASSERT_TRUE(session.run("wait 1.5"));
+    Shootermini* front = runningGame();
+    if (GetParam().replays) {
+        ASSERT_NE(front, nullptr);
+        EXPECT_NE(front, game);
+        EXPECT_EQ(front->score(), 0);
+    } else {
+        EXPECT_EQ(front, nullptr) << "back in the room";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, ShooterButtons,
+                         ::testing::Values(ButtonCase{"btRefresh", true}, ButtonCase{"btClose", false}),
+                         [](const auto& param) { return std::string(param.param.button); });
+
 // Sent to the background with the bar running: back in front the bar goes on from where it was
 // and never shows less than empty.
 TEST_F(ShooterPlay, BackgroundMidGameGivesNoJumpOfTheBar) {

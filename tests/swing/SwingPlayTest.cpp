@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/backend/FramePacer.h"
 #include "minigames/GameEnd.h"
 #include "minigames/GameOverVC.h"
 #include "minigames/GameSession.h"
@@ -175,6 +176,33 @@ TEST_F(SwingPlay, BackgroundMidFlightGivesNoLongStep) {
     const float dt = 1.0f / 120;
     EXPECT_NEAR(after.chickX - before.chickX, before.chickVx * dt + before.pull * dt * dt, 1.0f);
     EXPECT_FALSE(after.over);
+}
+
+// A stall of the desktop loop in mid-flight (a dragged window, a slow disk): the loop catches up
+// four frames at most, and the world and the row timer take each as one step of 1/120 s.
+TEST_F(SwingPlay, AStalledDesktopLoopGivesFourStepsOfOneIntervalAtMost) {
+    GameSession session(18);
+    SW_ChickenGameLayer* game = startFromMenu(session);
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(session.runAll({"tap 320 400", "wait 1.1", "tap 320 400", "wait 0.05"}));
+    auto rows = [game] {
+        int n = 0;
+        for (qe::Node* child : game->getChildren()) n += child->getTag() == SW_ChickenGameLayer::kLeftGirderTag;
+        return n;
+    };
+    const int rowsBefore = rows();
+    qe::FramePacer loop(1.0 / 120, 1.0 / 60);  // the desktop loop's, on a 60 Hz screen
+    const int frames = loop.advance(3.0);      // a three-second stall
+    ASSERT_EQ(frames, qe::FramePacer::kMaxCatchUpFrames);
+    const float dt = 1.0f / 120;
+    for (int i = 0; i < frames; ++i) {
+        const SW_ChickenGameLayer::View before = game->view();
+        session.frame();
+        const SW_ChickenGameLayer::View after = game->view();
+        EXPECT_NEAR(after.chickX - before.chickX, before.chickVx * dt + before.pull * dt * dt, 1.0f) << i;
+        EXPECT_FALSE(after.over);
+    }
+    EXPECT_LE(rows() - rowsBefore, 1) << "no row for each 2.3 s of the stall";
 }
 
 TEST_F(SwingPlay, ReplayBuildsANewGameInPlaceAfterAShortPause) {
