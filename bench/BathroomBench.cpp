@@ -33,7 +33,7 @@ namespace {
 
 using benchworld::kFrame;
 
-constexpr std::size_t kFoamed = 30;  // bubbles on the pet when the shower starts
+constexpr std::size_t kFoamed = 30;   // bubbles on the pet when the shower starts
 constexpr std::size_t kRefoamAt = 8;  // fewer than this left: the foam is made again
 
 DataManager& data() { return *DataManager::getInstance(); }
