@@ -177,19 +177,7 @@ void BM_FoodPurchaseFileFloor(benchmark::State& state) {
     qe::LogSink quiet = qe::setLogSink([](qe::LogLevel, std::string_view) {});
     {
         ShopBench bench;
-        DataManager::getInstance()->synchronize();
-        const fs::path storeFile = qe::SettingsStore::shared().filePath();
-        const std::size_t size = fs::exists(storeFile) ? static_cast<std::size_t>(fs::file_size(storeFile)) : 4096;
-        const std::string temp = (bench.dir() / "floor.tmp").string();
-        const std::string target = (bench.dir() / "floor").string();
-        std::string buffer(size, 'x');
-        std::uint64_t n = 0;
-        for (auto _ : state) {
-            buffer[n++ % size] ^= 1;
-            const bool ok = benchworld::crashSafeReplace(temp, target, bench.dir(), buffer);
-            if (!ok) state.SkipWithError("replacement failed");
-        }
-        state.counters["file_bytes"] = static_cast<double>(size);
+        benchworld::replaceFileOfSize(state, bench.dir(), benchworld::sharedStoreFileSize());
     }
     qe::setLogSink(quiet);
 }

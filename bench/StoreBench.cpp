@@ -37,11 +37,19 @@ void fillStore(qe::SettingsStore& store) {
     for (int i = 0; i < kKeys; ++i) store.setString(keyName(i), valueText(static_cast<std::uint64_t>(i)));
 }
 
-void BM_SetStringAndFlush(benchmark::State& state) {
+// A store of kKeys values in a scratch directory, written to its file once.
+struct FilledStore {
+    explicit FilledStore(benchmark::State& state) {
+        fillStore(store);
+        if (!store.flush()) state.SkipWithError("flush failed");
+    }
     ScratchDir dir;
-    qe::SettingsStore store(dir.path);
-    fillStore(store);
-    if (!store.flush()) state.SkipWithError("flush failed");
+    qe::SettingsStore store{dir.path};
+};
+
+void BM_SetStringAndFlush(benchmark::State& state) {
+    FilledStore filled(state);
+    qe::SettingsStore& store = filled.store;
     std::uint64_t n = 1000;
     for (auto _ : state) {
         store.setString(keyName(static_cast<int>(n % kKeys)), valueText(n));
@@ -64,16 +72,7 @@ void BM_CrashSafeReplaceFloor(benchmark::State& state) {
         size = static_cast<std::size_t>(fs::file_size(store.filePath()));
     }
     ScratchDir dir;
-    const std::string temp = (dir.path / "floor.tmp").string();
-    const std::string target = (dir.path / "floor").string();
-    std::string buffer(size, 'x');
-    std::uint64_t n = 0;
-    for (auto _ : state) {
-        buffer[n++ % size] ^= 1;
-        const bool ok = benchworld::crashSafeReplace(temp, target, dir.path, buffer);
-        if (!ok) state.SkipWithError("replacement failed");
-    }
-    state.counters["file_bytes"] = static_cast<double>(size);
+    benchworld::replaceFileOfSize(state, dir.path, size);
 }
 BENCHMARK(BM_CrashSafeReplaceFloor)->Unit(benchmark::kMicrosecond);
 
@@ -83,10 +82,8 @@ BENCHMARK(BM_CrashSafeReplaceFloor)->Unit(benchmark::kMicrosecond);
 constexpr int kCompoundWrites = 3;
 
 void BM_CompoundChangeInTransaction(benchmark::State& state) {
-    ScratchDir dir;
-    qe::SettingsStore store(dir.path);
-    fillStore(store);
-    if (!store.flush()) state.SkipWithError("flush failed");
+    FilledStore filled(state);
+    qe::SettingsStore& store = filled.store;
     std::uint64_t n = 1000;
     for (auto _ : state) {
         qe::SettingsStore::Transaction purchase = store.beginTransaction();
@@ -100,10 +97,8 @@ void BM_CompoundChangeInTransaction(benchmark::State& state) {
 BENCHMARK(BM_CompoundChangeInTransaction)->Unit(benchmark::kMicrosecond);
 
 void BM_CompoundChangeFlushEach(benchmark::State& state) {
-    ScratchDir dir;
-    qe::SettingsStore store(dir.path);
-    fillStore(store);
-    if (!store.flush()) state.SkipWithError("flush failed");
+    FilledStore filled(state);
+    qe::SettingsStore& store = filled.store;
     std::uint64_t n = 1000;
     for (auto _ : state) {
         for (int i = 0; i < kCompoundWrites; ++i) {
@@ -116,9 +111,8 @@ BENCHMARK(BM_CompoundChangeFlushEach)->Unit(benchmark::kMicrosecond);
 
 // What the in-memory part costs on its own: a set that changes the value, no flush.
 void BM_SetStringOnly(benchmark::State& state) {
-    ScratchDir dir;
-    qe::SettingsStore store(dir.path);
-    fillStore(store);
+    FilledStore filled(state);
+    qe::SettingsStore& store = filled.store;
     std::uint64_t n = 1000;
     for (auto _ : state) {
         store.setString(keyName(static_cast<int>(n % kKeys)), valueText(n));

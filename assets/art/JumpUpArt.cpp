@@ -73,24 +73,83 @@ void drawKite(cairo_t* cr, double w, double h) {
     }
 }
 
+// The meadow the runners cross, seen in section: grass with tufts and flowers on top, then two
+// layers of soil with pebbles, a buried bone and roots. The runners' feet are at its top edge.
 void drawGround(cairo_t* cr, double w, double h) {
+    const double grass = h * 0.14;
+    // Soil: a lighter upper layer, a darker lower one under a wavy seam.
     cairo_rectangle(cr, 0, 0, w, h);
-    fillVertical(cr, 0, h, hex(0xB07A4A), hex(0x7A5030));
-    cairo_rectangle(cr, 0, 0, w, h * 0.14);
-    fillVertical(cr, 0, h * 0.14, hex(0x7FCB5E), hex(0x5DA33F));
-    for (int i = 0; i < 40; ++i) {
-        const double x = std::fmod(i * 53.3, w), y = h * 0.25 + std::fmod(i * 37.1, h * 0.7);
-        ellipse(cr, x, y, 10 + (i % 3) * 4, 6 + (i % 2) * 3);
-        fillStroke(cr, hex(0x946238), kOutline, 0, 0.8);
+    fillVertical(cr, grass, h, hex(0xC08A55), hex(0x9C6A3E));
+    cairo_move_to(cr, 0, h * 0.55);
+    for (int i = 0; i <= 16; ++i) cairo_line_to(cr, w * i / 16.0, h * (0.55 + 0.025 * std::sin(i * 1.3)));
+    cairo_line_to(cr, w, h);
+    cairo_line_to(cr, 0, h);
+    cairo_close_path(cr);
+    fillVertical(cr, h * 0.5, h, hex(0x8C5C35), hex(0x6E4529));
+    // Roots hanging from the grass.
+    for (int i = 0; i < 7; ++i) {
+        const double x = w * (0.07 + i * 0.14) + (i % 2) * 20;
+        cairo_move_to(cr, x, grass);
+        cairo_curve_to(cr, x + 14, grass + 30, x - 12, grass + 50, x + 6, grass + 70 + (i % 3) * 14);
+        cairo_set_source_rgb(cr, 0.45, 0.3, 0.18);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
     }
+    // Pebbles, outlined, with a highlight.
+    for (int i = 0; i < 26; ++i) {
+        const double x = std::fmod(i * 97.3 + 31, w), y = h * 0.3 + std::fmod(i * 61.7, h * 0.62);
+        const double rx = 11 + (i % 3) * 5, ry = 7 + (i % 2) * 4;
+        const Rgb stone = i % 3 == 0 ? hex(0xB9A89A) : (i % 3 == 1 ? hex(0x9C8B7E) : hex(0xC7B8A8));
+        ellipse(cr, x, y, rx, ry);
+        fillStroke(cr, stone, kOutline, 2);
+        ellipse(cr, x - rx * 0.3, y - ry * 0.35, rx * 0.35, ry * 0.3);
+        fillStroke(cr, kWhite, kOutline, 0, 0.45);
+    }
+    // A bone, buried long ago.
+    {
+        const double bx = w * 0.72, by = h * 0.78;
+        roundRect(cr, bx - 34, by - 6, 68, 12, 6);
+        fillStroke(cr, kCream, kOutline, 2);
+        for (int end : {-1, 1})
+            for (int side : {-1, 1}) {
+                circle(cr, bx + end * 36, by + side * 7, 8);
+                fillStroke(cr, kCream, kOutline, 2);
+            }
+        roundRect(cr, bx - 34, by - 6, 68, 12, 6);
+        fillStroke(cr, kCream, kOutline, 0);
+    }
+    // The grass strip with its dark edge, a lighter top, tufts and flowers.
+    cairo_rectangle(cr, 0, 0, w, grass);
+    fillVertical(cr, 0, grass, hex(0x8AD468), hex(0x5DA33F));
+    cairo_rectangle(cr, 0, 0, w, grass * 0.28);
+    fillStroke(cr, hex(0xA5E283), kOutline, 0, 0.6);
+    cairo_move_to(cr, 0, grass);
+    for (int i = 0; i <= 40; ++i) cairo_line_to(cr, w * i / 40.0, grass + (i % 2 ? 7 : 0));
+    cairo_line_to(cr, w, grass - 2);
+    cairo_line_to(cr, 0, grass - 2);
+    cairo_close_path(cr);
+    setColor(cr, hex(0x4E8F35));
+    cairo_fill(cr);
+    line(cr, 0, grass + 4, w, grass + 4, shade(hex(0x4E8F35), -0.25), 2);
     for (int i = 0; i < 60; ++i) {
-        const double x = i * w / 60.0;
-        cairo_move_to(cr, x, h * 0.14);
-        cairo_line_to(cr, x + 5, h * 0.14 - 12 - (i % 3) * 4);
-        cairo_line_to(cr, x + 10, h * 0.14);
+        const double x = i * w / 60.0 + (i % 4) * 3;
+        cairo_move_to(cr, x, grass * 0.75);
+        cairo_line_to(cr, x + 5, grass * 0.75 - 12 - (i % 3) * 5);
+        cairo_line_to(cr, x + 10, grass * 0.75);
         cairo_close_path(cr);
-        setColor(cr, hex(0x5DA33F));
+        setColor(cr, hex(0x4E9A38));
         cairo_fill(cr);
+    }
+    const std::array<Rgb, 3> petals = {kWhite, kSun, kPigPink};
+    for (int i = 0; i < 9; ++i) {
+        const double x = w * (0.05 + i * 0.11) + (i % 2) * 18, y = grass * (0.35 + (i % 3) * 0.15);
+        for (int k = 0; k < 5; ++k) {
+            const double a = k * 2 * kPi / 5;
+            circle(cr, x + std::cos(a) * 6, y + std::sin(a) * 6, 4.5);
+            fillStroke(cr, petals[static_cast<std::size_t>(i % 3)], kOutline, 1);
+        }
+        circle(cr, x, y, 3.5);
+        fillStroke(cr, kGold, kOutline, 1);
     }
 }
 

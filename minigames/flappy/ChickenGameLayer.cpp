@@ -1,8 +1,8 @@
 #include "minigames/flappy/ChickenGameLayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "engine/action/ColorActions.h"
@@ -14,19 +14,17 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/event/Event.h"
-#include "engine/event/EventDispatcher.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "minigames/GameEnd.h"
 #include "minigames/GameSprites.h"
+#include "minigames/StateHash.h"
 #include "minigames/flappy/ChimSP.h"
 #include "minigames/flappy/FlappyBirdManager.h"
 #include "state/DataManager.h"
 #include "state/GameKeys.h"
-#include "state/KySoundManager.h"
 
 namespace {
 
@@ -39,29 +37,11 @@ constexpr int kFlashZ = 199;
 constexpr float kResultDelay = 0.5f;
 constexpr float kReplayDelay = 0.3f;
 
-void playEffect(std::string_view name) { KySoundManager::getInstance()->playEffect(name); }
-
-b2Body* bodyOf(const qe::Node* node) { return static_cast<b2Body*>(node->getUserData()); }
-
 }  // namespace
 
-qe::Scene* ChickenGameLayer::scene() {
-    qe::Scene* scene = qe::Scene::create();
-    ChickenGameLayer* layer = create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer);
-    return scene;
-}
+qe::Scene* ChickenGameLayer::scene() { return minigames::sceneOf<ChickenGameLayer>(); }
 
-ChickenGameLayer* ChickenGameLayer::create() {
-    auto* layer = new ChickenGameLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+ChickenGameLayer* ChickenGameLayer::create() { return createWithInit<ChickenGameLayer>(); }
 
 ChickenGameLayer::~ChickenGameLayer() = default;
 
@@ -82,34 +62,11 @@ float ChickenGameLayer::flapSpeed(std::int64_t sinceLast) {
 
 bool ChickenGameLayer::init() {
     if (!qe::Layer::init()) return false;
-    FlappyBirdManager* manager = FlappyBirdManager::shareInstance();
-    size_ = qe::Director::getInstance().getVisibleSize();
-    scale_ = manager->scale;
-    setContentSize(size_);
-
-    // 1. and 2.
-    qe::EventDispatcher& dispatcher = qe::Director::getInstance().getEventDispatcher();
-    auto* touches = qe::EventListenerTouchOneByOne::create();
-    touches->onTouchBegan = [this](qe::Touch* t, qe::Event* e) { return onTouchBegan(t, e); };
-    dispatcher.addEventListenerWithSceneGraphPriority(touches, this);
-    // On a computer the space bar flaps too.
-    auto* keys = qe::EventListenerKeyboard::create();
-    keys->onKeyPressed = [this](qe::KeyCode code, qe::Event* e) {
-        if (code == qe::KeyCode::Space) onTouchBegan(nullptr, e);
-    };
-    dispatcher.addEventListenerWithSceneGraphPriority(keys, this);
-
-    world_ = std::make_unique<b2World>(b2Vec2(0.0f, kGravity));
-    world_->SetContactListener(&contacts_);
-    b2BodyDef edgeDef;
-    edgeDef.position.Set(0, 0);
-    b2Body* edges = world_->CreateBody(&edgeDef);
+    // 1. and 2. The world's bottom and top are edges.
+    if (!initBoxGame(FlappyBirdManager::shareInstance()->scale, {0.0f, kGravity})) return false;
     const float w = size_.width * kMetre, h = size_.height * kMetre;
-    b2EdgeShape edge;
-    edge.SetTwoSided({0, 0}, {w, 0});
-    edges->CreateFixture(&edge, 0.0f);
-    edge.SetTwoSided({0, h}, {w, h});
-    edges->CreateFixture(&edge, 0.0f);
+    const std::array<b2Vec2, 2> edges[] = {{b2Vec2{0, 0}, b2Vec2{w, 0}}, {b2Vec2{0, h}, b2Vec2{w, h}}};
+    addEdges(edges);
 
     // 3.
     qe::Sprite* theme = qe::Sprite::create("theme.jpg");
@@ -177,33 +134,14 @@ bool ChickenGameLayer::onTouchBegan(qe::Touch*, qe::Event*) {
 // --- the world -----------------------------------------------------------------------------------
 
 void ChickenGameLayer::createBodyMap(qe::Sprite* sprite) {
-    b2BodyDef def;
-    def.type = b2_kinematicBody;
-    const qe::Vec2 p = sprite->getPosition();
-    def.position.Set(p.x * kMetre, p.y * kMetre);
-    def.userData.pointer = reinterpret_cast<std::uintptr_t>(sprite);
-    b2Body* body = world_->CreateBody(&def);
-    const qe::Size picture = sprite->getContentSize();
-    const float width = sprite->getTag() == kGroundTag ? picture.width * scale_ : picture.width;
-    // A picture that is missing still gets a small body, so the world stays sound.
-    b2PolygonShape box;
-    box.SetAsBox(std::max(width / 2, 1.0f) * kMetre, std::max(picture.height / 2, 1.0f) * kMetre);
+    const float width = sprite->getContentSize().width * (sprite->getTag() == kGroundTag ? scale_ : 1.0f);
     b2FixtureDef fixture;
-    fixture.shape = &box;
     fixture.friction = 0.9f;
     fixture.restitution = 0.2f;
     fixture.density = 0.4f;
     fixture.filter.categoryBits = 4;
     fixture.filter.maskBits = 9;
-    body->CreateFixture(&fixture);
-    body->SetLinearVelocity({kScrollSpeed, 0.0f});
-    sprite->setUserData(body);
-}
-
-void ChickenGameLayer::destroyWithBody(qe::Node* sprite) {
-    if (b2Body* body = bodyOf(sprite)) world_->DestroyBody(body);
-    sprite->setUserData(nullptr);
-    sprite->removeFromParent();
+    addKinematicBox(sprite, width, fixture)->SetLinearVelocity({kScrollSpeed, 0.0f});
 }
 
 void ChickenGameLayer::TaoChuongNgaiVat(float) {
@@ -262,34 +200,29 @@ void ChickenGameLayer::TaoNenDat() {
 
 void ChickenGameLayer::update(float dt) {
     // 1.
-    world_->Step(dt, kVelocityIterations, kPositionIterations);
+    stepWorld(dt);
     // 2.
     checkGameOver();
     checkTangDiem();
-    // 3. The list is walked by the next pointer taken first: a body may go on the way.
-    for (b2Body* body = world_->GetBodyList(); body;) {
-        b2Body* next = body->GetNext();
-        auto* sprite = minigames::nodeOf<qe::Sprite>(body);
-        if (sprite) {
-            if (sprite == chick_) {
-                const float height = body->GetPosition().y;
-                if (referenceHeight_ == 0) referenceHeight_ = height;
-                if (height > referenceHeight_) {
-                    const bool rising = previousHeight_ < height;
-                    previousHeight_ = height;
-                    body->SetTransform(body->GetPosition(), rising ? body->GetLinearVelocity().y / 45.0f : 0.0f);
-                }
-            }
-            const b2Vec2 p = body->GetPosition();
-            sprite->setPosition(p.x * kPoints, p.y * kPoints);
-            sprite->setRotation(-body->GetAngle() * kDegrees);
-            if (sprite != chick_) {
-                const float width = sprite->getContentSize().width * (sprite->getTag() == kGroundTag ? scale_ : 1.0f);
-                if (sprite->getPositionX() + 1 < -width / 2) destroyWithBody(sprite);
+    // 3. A body may go on the way.
+    forEachSpriteBody([this](b2Body* body, qe::Sprite* sprite) {
+        if (sprite == chick_) {
+            const float height = body->GetPosition().y;
+            if (referenceHeight_ == 0) referenceHeight_ = height;
+            if (height > referenceHeight_) {
+                const bool rising = previousHeight_ < height;
+                previousHeight_ = height;
+                body->SetTransform(body->GetPosition(), rising ? body->GetLinearVelocity().y / 45.0f : 0.0f);
             }
         }
-        body = next;
-    }
+        const b2Vec2 p = body->GetPosition();
+        sprite->setPosition(p.x * kPoints, p.y * kPoints);
+        sprite->setRotation(-body->GetAngle() * kDegrees);
+        if (sprite != chick_) {
+            const float width = sprite->getContentSize().width * (sprite->getTag() == kGroundTag ? scale_ : 1.0f);
+            if (sprite->getPositionX() + 1 < -width / 2) destroyWithBody(sprite);
+        }
+    });
     // 4.
     if (dead_) return;
     TaoNenDat();
@@ -357,26 +290,13 @@ void ChickenGameLayer::GameOver() {
     for (qe::Node* child : getChildren())
         if (child->getTag() > kChickTag) child->stopAllActions();
     qe::TextureCache::getInstance().removeUnusedTextures();
-    qe::LayerColor* flash = qe::LayerColor::create({255, 255, 255, 225}, size_.width, size_.height);
-    flash->setName("flash");
-    addChild(flash, kFlashZ);
-    flash->runAction(qe::Sequence::create(qe::FadeOut::create(0.5f), qe::RemoveSelf::create()));
+    flashWhite(kFlashZ);
     scheduleOnce([this](float) { addEarnCoinView(); }, kResultDelay, "addEarnCoinView");
 }
 
 void ChickenGameLayer::addEarnCoinView() { minigames::endGame({.index = kGameIndex, .score = score_}, this); }
 
-void ChickenGameLayer::refreshGame() {
-    // A second press while the new game is on its way changes nothing.
-    if (refreshing_) return;
-    refreshing_ = true;
-    playEffect("fx_button.mp3");
-    scheduleOnce(
-        [](float) {
-            if (qe::Scene* next = ChickenGameLayer::scene()) qe::Director::getInstance().replaceScene(next);
-        },
-        kReplayDelay, "nextScene");
-}
+void ChickenGameLayer::refreshGame() { replayAfter(kReplayDelay, &ChickenGameLayer::scene); }
 
 // --- what a player sees --------------------------------------------------------------------------
 
@@ -420,19 +340,14 @@ ChickenGameLayer::View ChickenGameLayer::view() const {
 }
 
 std::uint64_t ChickenGameLayer::stateHash() const {
-    std::uint64_t hash = 1469598103934665603ull;
-    auto mix = [&hash](const void* data, std::size_t n) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < n; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
-    };
-    mix(&score_, sizeof score_);
-    mix(&dead_, sizeof dead_);
+    minigames::StateHash hash;
+    hash.mix(score_);
+    hash.mix(dead_);
     for (const qe::Node* child : getChildren()) {
-        const int tag = child->getTag();
         const qe::Vec2 p = child->getPosition();
-        mix(&tag, sizeof tag);
-        mix(&p.x, sizeof p.x);
-        mix(&p.y, sizeof p.y);
+        hash.mix(child->getTag());
+        hash.mix(p.x);
+        hash.mix(p.y);
     }
-    return hash;
+    return hash.value();
 }

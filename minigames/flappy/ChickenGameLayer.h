@@ -7,33 +7,23 @@
 // Touching a column, the ground or the top of the world ends the game: the chick drops to the
 // ground and the result dialog opens.
 //
-// Motion and contacts are Box2D's, in one world at 32 points a metre: the chick is a dynamic body,
-// the columns, score markers and ground tiles kinematic ones moving left. The world is stepped
-// once a frame by that frame's time; the contacts the step reports are acted on after it.
+// Motion and contacts are Box2D's (the frame shared with Swing chicken, minigames::BoxGameLayer):
+// the chick is a dynamic body, the columns, score markers and ground tiles kinematic ones moving
+// left.
 //
 // The end is minigames::endGame; the result dialog's replay calls refreshGame().
 
-#include <box2d/box2d.h>
-
 #include <cstdint>
-#include <memory>
-#include <string_view>
 
-#include "engine/scene/Scene.h"
-#include "minigames/MiniGames.h"
-#include "minigames/MyContactListener.h"
-#include "minigames/ScorePanel.h"
+#include "minigames/BoxGameLayer.h"
 
 namespace qe {
 class Label;
-class Sprite;
-class Touch;
-class Event;
 }  // namespace qe
 
 class ChimSP;
 
-class ChickenGameLayer : public qe::Layer, public minigames::Replayable {
+class ChickenGameLayer : public minigames::BoxGameLayer {
 public:
     static constexpr int kGameIndex = minigames::kFlappy;
     static constexpr int kChickTag = 88;
@@ -45,8 +35,6 @@ public:
     static constexpr float kColumnSeconds = 1.3f;   // between two column pairs
     static constexpr float kSpawnX = 960.0f;
     static constexpr float kGroundTop = 128.0f;
-    static constexpr int kVelocityIterations = 8;
-    static constexpr int kPositionIterations = 1;
 
     static qe::Scene* scene();
     static ChickenGameLayer* create();
@@ -58,7 +46,7 @@ public:
     static int gapForScore(int score);
     static float flapSpeed(std::int64_t sinceLast);
 
-    bool onTouchBegan(qe::Touch* touch, qe::Event* event);
+    bool onTouchBegan(qe::Touch* touch, qe::Event* event) override;
     void TaoChuongNgaiVat(float dt);
     void checkGameOver();
     void checkTangDiem();
@@ -85,32 +73,20 @@ public:
     // A hash of the game's state (score, chick, every body), for golden replays.
     std::uint64_t stateHash() const;
 
-    b2World* world() const { return world_.get(); }
     ChimSP* chick() const { return chick_; }
-    const minigames::ScorePanel& scorePanel() const { return panel_; }
     bool isDead() const { return dead_ != 0; }
-    int score() const { return score_; }
 
 protected:
     void update(float dt) override;
     void onEnter() override;
 
 private:
-    void destroyWithBody(qe::Node* sprite);
-
-    std::unique_ptr<b2World> world_;
-    minigames::MyContactListener contacts_;
-    minigames::ScorePanel panel_;
     qe::Label* ready_ = nullptr;
     qe::Sprite* tapHint_ = nullptr;
     ChimSP* chick_ = nullptr;
     std::uint8_t dead_ = 0;
     std::uint8_t started_ = 0;
-    bool refreshing_ = false;
-    int score_ = 0;
     float referenceHeight_ = 0;
     float previousHeight_ = 0;
     std::int64_t lastTapMillis_ = 0;
-    qe::Size size_;
-    float scale_ = 1.0f;
 };

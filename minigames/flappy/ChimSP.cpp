@@ -4,29 +4,18 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 
 #include "engine/action/CompositeActions.h"
 #include "engine/action/InstantActions.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "minigames/GameSprites.h"
 
 namespace {
 
-constexpr float kMetre = 1.0f / qe::PhysicsWorld::kPointsPerMetre;
 constexpr int kCollisionTag = 1, kFallingTag = 2, kDieTag = 3;
 
 }  // namespace
 
-ChimSP* ChimSP::create() {
-    auto* chick = new ChimSP();
-    if (!chick->init()) {
-        delete chick;
-        return nullptr;
-    }
-    chick->autorelease();
-    return chick;
-}
+ChimSP* ChimSP::create() { return createWithInit<ChimSP>(); }
 
 bool ChimSP::init() {
     if (!qe::Sprite::init()) return false;
@@ -57,12 +46,6 @@ bool ChimSP::init() {
 }
 
 void ChimSP::initWithb2Word(b2World* world, qe::Vec2 point) {
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position.Set(point.x * kMetre, point.y * kMetre);
-    def.enabled = false;
-    def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
-    body_ = world->CreateBody(&def);
     const std::array<b2Vec2, 7> outline = {{{-0.41875f, 0.90625f},
                                             {-0.6375f, 0.759375f},
                                             {-0.7625f, -0.875f},
@@ -70,17 +53,7 @@ void ChimSP::initWithb2Word(b2World* world, qe::Vec2 point) {
                                             {0.290625f, -0.640625f},
                                             {0.76875f, 0.259375f},
                                             {0.228125f, 0.853125f}}};
-    b2PolygonShape shape;
-    shape.Set(outline.data(), static_cast<int32>(outline.size()));
-    b2FixtureDef fixture;
-    fixture.shape = &shape;
-    fixture.friction = 0.0f;
-    fixture.restitution = 1.0f;
-    fixture.density = 1.0f;
-    fixture.filter.categoryBits = 1;
-    fixture.filter.maskBits = 0xFFFF;
-    body_->CreateFixture(&fixture);
-    setPosition(point);
+    makeBody(world, point, outline);
 }
 
 void ChimSP::birdHadFalling(float t) {

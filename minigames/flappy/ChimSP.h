@@ -3,12 +3,9 @@
 // Flappy chicken's chick: its flapping picture, a dynamic body, and three hidden overlays shown as
 // it crashes (the bump on its head, the tumble, and the dazed stars once it lies on the ground).
 
-#include "engine/scene/Sprite.h"
+#include "minigames/BoxGameLayer.h"
 
-class b2Body;
-class b2World;
-
-class ChimSP : public qe::Sprite {
+class ChimSP : public minigames::BoxChick {
 public:
     static ChimSP* create();
     const char* className() const override { return "ChimSP"; }
@@ -26,14 +23,11 @@ public:
     virtual void showBirdHadCollisionA();    // hides it
     virtual void showBirdHadDie();
 
-    b2Body* body() const { return body_; }
-    void forgetBody() { body_ = nullptr; }
     qe::Sprite* collisionOverlay() const { return collision_; }
     qe::Sprite* fallingOverlay() const { return falling_; }
     qe::Sprite* deadOverlay() const { return dead_; }
 
 private:
-    b2Body* body_ = nullptr;
     qe::Sprite* collision_ = nullptr;
     qe::Sprite* falling_ = nullptr;
     qe::Sprite* dead_ = nullptr;

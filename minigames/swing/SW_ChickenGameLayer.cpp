@@ -1,6 +1,7 @@
 #include "minigames/swing/SW_ChickenGameLayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <tuple>
 #include <vector>
@@ -12,17 +13,15 @@
 #include "engine/asset/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Random.h"
-#include "engine/event/Event.h"
-#include "engine/event/EventDispatcher.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "minigames/GameEnd.h"
 #include "minigames/GameSprites.h"
+#include "minigames/StateHash.h"
 #include "minigames/swing/SW_ChimSP.h"
 #include "minigames/swing/SwingCopterManager.h"
-#include "state/KySoundManager.h"
 
 namespace {
 
@@ -35,31 +34,15 @@ constexpr int kFragmentZ = 1000;
 constexpr float kResultDelay = 1.0f;
 constexpr float kReplayDelay = 0.4f;
 
-void playEffect(std::string_view name) { KySoundManager::getInstance()->playEffect(name); }
-
-b2Body* bodyOf(const qe::Node* node) { return static_cast<b2Body*>(node->getUserData()); }
+using minigames::bodyOf;
 
 bool isHammer(int tag) { return tag == SW_ChickenGameLayer::kArmTag || tag == SW_ChickenGameLayer::kHeadTag; }
 
 }  // namespace
 
-qe::Scene* SW_ChickenGameLayer::scene() {
-    qe::Scene* scene = qe::Scene::create();
-    SW_ChickenGameLayer* layer = create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer);
-    return scene;
-}
+qe::Scene* SW_ChickenGameLayer::scene() { return minigames::sceneOf<SW_ChickenGameLayer>(); }
 
-SW_ChickenGameLayer* SW_ChickenGameLayer::create() {
-    auto* layer = new SW_ChickenGameLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+SW_ChickenGameLayer* SW_ChickenGameLayer::create() { return createWithInit<SW_ChickenGameLayer>(); }
 
 SW_ChickenGameLayer::~SW_ChickenGameLayer() = default;
 
@@ -72,31 +55,11 @@ int SW_ChickenGameLayer::halfOpeningForScore(int score) {
 
 bool SW_ChickenGameLayer::init() {
     if (!qe::Layer::init()) return false;
-    scale_ = SwingCopterManager::shareInstance()->scale;
-    size_ = qe::Director::getInstance().getVisibleSize();
-    setContentSize(size_);
-
-    // 1.
-    qe::EventDispatcher& dispatcher = qe::Director::getInstance().getEventDispatcher();
-    auto* touches = qe::EventListenerTouchOneByOne::create();
-    touches->onTouchBegan = [this](qe::Touch* t, qe::Event* e) { return onTouchBegan(t, e); };
-    dispatcher.addEventListenerWithSceneGraphPriority(touches, this);
-    // On a computer the space bar taps too.
-    auto* keys = qe::EventListenerKeyboard::create();
-    keys->onKeyPressed = [this](qe::KeyCode code, qe::Event* e) {
-        if (code == qe::KeyCode::Space) onTouchBegan(nullptr, e);
-    };
-    dispatcher.addEventListenerWithSceneGraphPriority(keys, this);
-    world_ = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));
-    world_->SetContactListener(&contacts_);
-    b2BodyDef wallDef;
-    b2Body* walls = world_->CreateBody(&wallDef);
+    // 1. The screen's sides are edges; the pull comes once the game is active.
+    if (!initBoxGame(SwingCopterManager::shareInstance()->scale, {0.0f, 0.0f})) return false;
     const float w = size_.width * kMetre, h = size_.height * kMetre;
-    b2EdgeShape edge;
-    edge.SetTwoSided({0, 0}, {0, h});
-    walls->CreateFixture(&edge, 0.0f);
-    edge.SetTwoSided({w, 0}, {w, h});
-    walls->CreateFixture(&edge, 0.0f);
+    const std::array<b2Vec2, 2> walls[] = {{b2Vec2{0, 0}, b2Vec2{0, h}}, {b2Vec2{w, 0}, b2Vec2{w, h}}};
+    addEdges(walls);
 
     // 2. to 4.
     khoiTaoBackGround();
@@ -215,37 +178,22 @@ void SW_ChickenGameLayer::moveTwoFirstBlock() {
 // --- the world -----------------------------------------------------------------------------------
 
 void SW_ChickenGameLayer::createBodyMap(qe::Sprite* sprite) {
-    b2BodyDef def;
-    def.type = b2_kinematicBody;
-    const qe::Vec2 p = sprite->getPosition();
-    def.position.Set(p.x * kMetre, p.y * kMetre);
-    def.userData.pointer = reinterpret_cast<std::uintptr_t>(sprite);
-    b2Body* body = world_->CreateBody(&def);
-    const qe::Size picture = sprite->getContentSize();
     const int tag = sprite->getTag();
     const float centre = tag == kArmTag ? kArmCentre : (tag == kHeadTag ? kHeadCentre : 0.0f);
-    b2PolygonShape box;
-    // A picture that is missing still gets a small body, so the world stays sound.
-    box.SetAsBox(std::max(picture.width / 2, 1.0f) * kMetre, std::max(picture.height / 2, 1.0f) * kMetre,
-                 {0.0f, centre}, 0.0f);
     b2FixtureDef fixture;
-    fixture.shape = &box;
     fixture.friction = 0.0f;
     fixture.restitution = 0.0f;
     fixture.density = 0.0f;
     const bool solid = tag == kLeftGirderTag || tag == kRightGirderTag || isHammer(tag) || tag == kMarkerTag;
     fixture.filter.categoryBits = solid ? 4 : 0;
     fixture.filter.maskBits = solid ? 9 : 0;
-    body->CreateFixture(&fixture);
+    b2Body* body = addKinematicBox(sprite, sprite->getContentSize().width, fixture, centre);
     if (active_) body->SetLinearVelocity({0, kScrollSpeed});
-    sprite->setUserData(body);
 }
 
 void SW_ChickenGameLayer::destroyWithBody(qe::Node* sprite) {
-    if (b2Body* body = bodyOf(sprite)) world_->DestroyBody(body);
-    sprite->setUserData(nullptr);
     swings_.erase(sprite);
-    sprite->removeFromParent();
+    BoxGameLayer::destroyWithBody(sprite);
 }
 
 void SW_ChickenGameLayer::taoChuongNgaiVat(float) {
@@ -295,7 +243,7 @@ void SW_ChickenGameLayer::taoChuongNgaiVat(float) {
 
 void SW_ChickenGameLayer::update(float dt) {
     // 1.
-    world_->Step(dt, kVelocityIterations, kPositionIterations);
+    stepWorld(dt);
     if (!over_) {
         checkGameOver();
         checkTangDiem();
@@ -303,13 +251,7 @@ void SW_ChickenGameLayer::update(float dt) {
     // 2. The per-frame turns are tuned at 60 frames a second: they step on every second frame.
     evenFrame_ = !evenFrame_;
     const bool turn = evenFrame_;
-    for (b2Body* body = world_->GetBodyList(); body;) {
-        b2Body* next = body->GetNext();
-        auto* sprite = minigames::nodeOf<qe::Sprite>(body);
-        if (!sprite) {
-            body = next;
-            continue;
-        }
+    forEachSpriteBody([this, turn](b2Body* body, qe::Sprite* sprite) {
         const int tag = sprite->getTag();
         if (sprite == chick_ && active_ && turn) {
             const float rotation = sprite->getRotation();
@@ -334,8 +276,7 @@ void SW_ChickenGameLayer::update(float dt) {
             const float limit = isHammer(tag) ? -26.0f : -sprite->getContentSize().height / 2;
             if (sprite->getPositionY() + 1 < limit) destroyWithBody(sprite);
         }
-        body = next;
-    }
+    });
     // 3.
     if (!over_) {
         taoBackGroundMove();
@@ -465,26 +406,13 @@ void SW_ChickenGameLayer::gameOver() {
     unschedule("taoChuongNgaiVat");
     over_ = 1;
     qe::TextureCache::getInstance().removeUnusedTextures();
-    qe::LayerColor* flash = qe::LayerColor::create({255, 255, 255, 225}, size_.width, size_.height);
-    flash->setName("flash");
-    addChild(flash, kFlashZ);
-    flash->runAction(qe::Sequence::create(qe::FadeOut::create(0.5f), qe::RemoveSelf::create()));
+    flashWhite(kFlashZ);
     scheduleOnce([this](float dt) { addEarnCoinView(dt); }, kResultDelay, "addEarnCoinView");
 }
 
 void SW_ChickenGameLayer::addEarnCoinView(float) { minigames::endGame({.index = kGameIndex, .score = score_}, this); }
 
-void SW_ChickenGameLayer::refreshGame() {
-    // A second press while the new game is on its way changes nothing.
-    if (refreshing_) return;
-    refreshing_ = true;
-    playEffect("fx_button.mp3");
-    scheduleOnce(
-        [](float) {
-            if (qe::Scene* next = SW_ChickenGameLayer::scene()) qe::Director::getInstance().replaceScene(next);
-        },
-        kReplayDelay, "nextScene");
-}
+void SW_ChickenGameLayer::refreshGame() { replayAfter(kReplayDelay, &SW_ChickenGameLayer::scene); }
 
 SW_ChickenGameLayer::Swing SW_ChickenGameLayer::swingOf(const qe::Node* hammer) const {
     auto found = swings_.find(hammer);
@@ -533,21 +461,15 @@ SW_ChickenGameLayer::View SW_ChickenGameLayer::view() const {
 }
 
 std::uint64_t SW_ChickenGameLayer::stateHash() const {
-    std::uint64_t hash = 1469598103934665603ull;
-    auto mix = [&hash](const void* data, std::size_t n) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < n; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
-    };
-    mix(&score_, sizeof score_);
-    mix(&over_, sizeof over_);
+    minigames::StateHash hash;
+    hash.mix(score_);
+    hash.mix(over_);
     for (const qe::Node* child : getChildren()) {
-        const int tag = child->getTag();
         const qe::Vec2 p = child->getPosition();
-        const float r = child->getRotation();
-        mix(&tag, sizeof tag);
-        mix(&p.x, sizeof p.x);
-        mix(&p.y, sizeof p.y);
-        mix(&r, sizeof r);
+        hash.mix(child->getTag());
+        hash.mix(p.x);
+        hash.mix(p.y);
+        hash.mix(child->getRotation());
     }
-    return hash;
+    return hash.value();
 }

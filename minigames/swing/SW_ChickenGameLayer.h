@@ -7,35 +7,23 @@
 // girder, a hammer or a side of the screen kills the chick: its propeller breaks off, it tumbles,
 // and the tower scrolls back up until the ground is in view again.
 //
-// Motion and contacts are Box2D's, in one world at 32 points a metre; the contacts a step reports
-// are acted on after it. The chick's lean (1 degree) and the hammers' swing (0.8 degree) are
+// Motion and contacts are Box2D's (the frame shared with Flappy chicken, minigames::BoxGameLayer).
+// The chick's lean (1 degree) and the hammers' swing (0.8 degree) are
 // figures tuned at 60 frames a second: they step on every second frame of the game's 1/120 s frame,
 // the first on the game's first frame.
 //
 // The end is minigames::endGame; the result dialog's replay calls refreshGame().
 
-#include <box2d/box2d.h>
-
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/scene/Scene.h"
-#include "minigames/MiniGames.h"
-#include "minigames/MyContactListener.h"
-#include "minigames/ScorePanel.h"
-
-namespace qe {
-class Sprite;
-class Touch;
-class Event;
-}  // namespace qe
+#include "minigames/BoxGameLayer.h"
 
 class SW_ChimSP;
 
-class SW_ChickenGameLayer : public qe::Layer, public minigames::Replayable {
+class SW_ChickenGameLayer : public minigames::BoxGameLayer {
 public:
     static constexpr int kGameIndex = minigames::kSwing;
     static constexpr int kChickTag = 88;
@@ -63,8 +51,6 @@ public:
     static constexpr float kArmCentre = -2.5f;  // m below a hammer arm's pivot
     static constexpr float kHeadCentre = -4.86f;
     static constexpr float kLandingY = 918.0f;
-    static constexpr int kVelocityIterations = 8;
-    static constexpr int kPositionIterations = 1;
 
     static qe::Scene* scene();
     static SW_ChickenGameLayer* create();
@@ -75,7 +61,7 @@ public:
     // The half-opening of a row built at a score.
     static int halfOpeningForScore(int score);
 
-    bool onTouchBegan(qe::Touch* touch, qe::Event* event);
+    bool onTouchBegan(qe::Touch* touch, qe::Event* event) override;
     void taoChuongNgaiVat(float dt);
     void batDauActiveGame();
     void setGameActive(float dt);
@@ -105,10 +91,7 @@ public:
     View view() const;
     std::uint64_t stateHash() const;
 
-    b2World* world() const { return world_.get(); }
     SW_ChimSP* chick() const { return chick_; }
-    const minigames::ScorePanel& scorePanel() const { return panel_; }
-    int score() const { return score_; }
     bool isOver() const { return over_ != 0; }
     bool isLanded() const { return landed_; }
     // A hammer's swing: its sprite rotation and whether it is swinging back (direction 1).
@@ -124,12 +107,9 @@ protected:
 private:
     qe::Sprite* addPiece(std::string_view picture, int tag, int z, qe::Vec2 position);
     void createBodyMap(qe::Sprite* sprite);
-    void destroyWithBody(qe::Node* sprite);
+    void destroyWithBody(qe::Node* sprite) override;
     void addGround(float y);
 
-    std::unique_ptr<b2World> world_;
-    minigames::MyContactListener contacts_;
-    minigames::ScorePanel panel_;
     qe::Sprite* ready_ = nullptr;
     qe::Sprite* tapHint_ = nullptr;
     SW_ChimSP* chick_ = nullptr;
@@ -141,10 +121,6 @@ private:
     bool pullLeft_ = false;
     bool firstRow_ = false;
     bool landed_ = false;
-    bool refreshing_ = false;
     bool evenFrame_ = false;
-    int score_ = 0;
     std::string themeName_;
-    qe::Size size_;
-    float scale_ = 1.0f;
 };

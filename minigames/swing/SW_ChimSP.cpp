@@ -3,33 +3,22 @@
 #include <box2d/box2d.h>
 
 #include <array>
-#include <cstdint>
 
 #include "engine/action/Action.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/InstantActions.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "minigames/GameSprites.h"
 #include "state/KyLib.h"
 
 namespace {
 
-constexpr float kMetre = 1.0f / qe::PhysicsWorld::kPointsPerMetre;
 constexpr int kSpinTag = 5;
 const std::vector<std::string_view> kPropellerFrames = {"sw_canhquat1.png", "sw_canhquat2.png", "sw_canhquat3.png",
                                                         "sw_canhquat4.png", "sw_canhquat5.png"};
 
 }  // namespace
 
-SW_ChimSP* SW_ChimSP::create() {
-    auto* chick = new SW_ChimSP();
-    if (!chick->init()) {
-        delete chick;
-        return nullptr;
-    }
-    chick->autorelease();
-    return chick;
-}
+SW_ChimSP* SW_ChimSP::create() { return createWithInit<SW_ChimSP>(); }
 
 SW_ChimSP::~SW_ChimSP() {
     if (fastSpin_) fastSpin_->release();
@@ -51,29 +40,13 @@ bool SW_ChimSP::init() {
 }
 
 void SW_ChimSP::initWithb2Word(b2World* world, qe::Vec2 point) {
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position.Set(point.x * kMetre, point.y * kMetre);
-    def.enabled = false;
-    def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
-    body_ = world->CreateBody(&def);
     const std::array<b2Vec2, 6> outline = {{{-0.453125f, 1.490625f},
                                             {-0.796875f, 0.121875f},
                                             {-0.24375f, -1.46875f},
                                             {0.275f, -1.48125f},
                                             {0.815625f, 0.265625f},
                                             {0.384375f, 1.446875f}}};
-    b2PolygonShape shape;
-    shape.Set(outline.data(), static_cast<int32>(outline.size()));
-    b2FixtureDef fixture;
-    fixture.shape = &shape;
-    fixture.friction = 0.0f;
-    fixture.restitution = 1.0f;
-    fixture.density = 1.0f;
-    fixture.filter.categoryBits = 1;
-    fixture.filter.maskBits = 0xFFFF;
-    body_->CreateFixture(&fixture);
-    setPosition(point);
+    makeBody(world, point, outline);
 }
 
 void SW_ChimSP::chimChuanBiBay() {

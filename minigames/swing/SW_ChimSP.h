@@ -4,16 +4,13 @@
 // slowly while it gets ready and fast once it flies. Its body is dynamic and feels no vertical
 // gravity, only the game's sideways pull, so it keeps its height.
 
-#include "engine/scene/Sprite.h"
-
-class b2Body;
-class b2World;
+#include "minigames/BoxGameLayer.h"
 
 namespace qe {
 class Action;
 }
 
-class SW_ChimSP : public qe::Sprite {
+class SW_ChimSP : public minigames::BoxChick {
 public:
     static SW_ChimSP* create();
     const char* className() const override { return "SW_ChimSP"; }
@@ -28,14 +25,11 @@ public:
     virtual void chimFlipWhenChangeDirection();
     virtual void chimHasDie();
 
-    b2Body* body() const { return body_; }
-    void forgetBody() { body_ = nullptr; }
     qe::Sprite* propeller() const { return propeller_; }
     qe::Sprite* blink() const { return blink_; }
     bool isFlyingFast() const { return fast_; }
 
 private:
-    b2Body* body_ = nullptr;
     qe::Sprite* blink_ = nullptr;
     qe::Sprite* propeller_ = nullptr;
     qe::Action* fastSpin_ = nullptr;  // retained until used

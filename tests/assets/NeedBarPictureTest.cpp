@@ -66,12 +66,7 @@ protected:
         SceneCatalogue::registerReaders();
     }
     void TearDown() override {
-        qe::Director::reset();
-        qe::ReaderRegistry::clear();
-        qe::CSLoader::purgeCache();
-        qe::GAFAsset::purgeCache();
-        qe::TextureCache::getInstance().removeAllTextures();
-        qe::AudioEngine::getInstance().reset();
+        gametest::releaseScreens();
         OffscreenTest::TearDown();
     }
 

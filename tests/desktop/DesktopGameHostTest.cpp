@@ -223,7 +223,25 @@ INSTANTIATE_TEST_SUITE_P(Table, DesktopOptionsTest,
                                            OptionCase{{"--window", "360x99999"}, false, "from 100 to 16384"},
                                            OptionCase{{"--window", "axb"}, false, "WIDTHxHEIGHT"},
                                            OptionCase{{"--screenshots"}, false, "--screenshots needs a folder"},
+                                           OptionCase{{"--renderer", "vulkan"}, false, "auto, software or window"},
+                                           OptionCase{{"--renderer"}, false, "auto, software or window"},
                                            OptionCase{{"--fullscreen"}, false, "unknown option --fullscreen"}));
+
+TEST(DesktopOptions, TheRendererIsChosenByNameAndAutoByDefault) {
+    SavedEnvironment environment;
+    setenv("HOME", "/home/player", 1);
+    std::string error;
+    using R = DesktopOptions::Renderer;
+    for (const auto& [args, expected] :
+         std::vector<std::pair<std::vector<std::string>, R>>{{{}, R::Auto},
+                                                             {{"--renderer", "auto"}, R::Auto},
+                                                             {{"--renderer", "software"}, R::Software},
+                                                             {{"--renderer", "window"}, R::Window}}) {
+        const auto options = parseDesktopOptions(args, error);
+        ASSERT_TRUE(options) << error;
+        EXPECT_EQ(options->renderer, expected) << (args.empty() ? "default" : args[1]);
+    }
+}
 
 TEST(DesktopOptions, DataDirectoryFollowsTheXdgVariablesAndScreenshotsGoThere) {
     SavedEnvironment environment;

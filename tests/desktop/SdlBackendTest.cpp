@@ -15,6 +15,7 @@
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/TextField.h"
 
 namespace qe::test {
@@ -317,6 +318,93 @@ TEST_F(SdlBackendTest, OnlyWhatChangedIsDrawnAgainAndThePictureStaysWhole) {
     EXPECT_EQ(at(440, 840), 0x2828dcu) << "the box at its new place";
     EXPECT_EQ(at(140, 140), 0xc82828u) << "the back where the box was";
     EXPECT_EQ(at(600, 100), 0xc82828u) << "the back elsewhere";
+}
+
+// Without OpenGL the picture is drawn in memory and only the changed rectangles reach the window:
+// a small move shows a few thousand pixels, not the window's 180,000, and what the window shows is
+// pixel for pixel what a screenshot of the same moment holds.
+TEST_F(SdlBackendTest, OnlyTheChangedPartsAreShownAndTheWindowShowsTheWholePicture) {
+    ASSERT_EQ(backend_->showing(), sdl::SdlBackend::Showing::Memory) << "the dummy driver has no OpenGL";
+    auto* back = LayerColor::create({200, 40, 40, 255});
+    Texture2D* ball = paintedTexture("test-ball", 40, 40, [](int x, int y) -> Color4B {
+        const int dx = x - 20, dy = y - 20;
+        return dx * dx + dy * dy < 400 ? Color4B{40, 200, 90, 200} : Color4B{0, 0, 0, 0};
+    });
+    auto* sprite = Sprite::createWithTexture(ball);
+    sprite->setPosition({150, 150});
+    app_.scene->addChild(back);
+    app_.scene->addChild(sprite);
+    backend_->runFrame();
+    const Size px = backend_->pixelSize();
+    const std::int64_t window = static_cast<std::int64_t>(px.width * px.height);
+    EXPECT_EQ(backend_->shownPixels(), window) << "a new picture is shown whole";
+
+    const std::uint64_t drawn = backend_->drawnCount();
+    sprite->setPosition({420, 700});
+    sprite->setRotation(30);
+    backend_->runFrame();
+    ASSERT_EQ(backend_->drawnCount(), drawn + 1);
+    EXPECT_GT(backend_->shownPixels(), 0);
+    EXPECT_LT(backend_->shownPixels(), window / 20) << "the ball's old and new places only";
+
+    SDL_Surface* shown = SDL_GetWindowSurface(backend_->window());
+    ASSERT_NE(shown, nullptr);
+    sdl::OffscreenRenderer shot(static_cast<int>(px.width), static_cast<int>(px.height));
+    ASSERT_TRUE(shot.ok());
+    shot.renderRunningScene();
+    int differing = 0;
+    for (int y = 0; y < shown->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(shown->pixels) +
+                                                                 static_cast<std::ptrdiff_t>(y) * shown->pitch);
+        for (int x = 0; x < shown->w; ++x) {
+            const Color4B c = shot.pixel(x, y);
+            const std::uint32_t expected = (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+            differing += (row[x] & 0xffffffu) != expected;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "the window against a screenshot of the same moment";
+}
+
+// A frame that stalls the loop (here 400 ms): the frames after it are each one interval of game
+// time, and the game catches up a few of them at most, so that it stays about where real time is
+// rather than 400 ms ahead of it.
+class StallingProbe : public Node {
+public:
+    static StallingProbe* create() { return createWithInit<StallingProbe>(); }
+    bool init() override {
+        scheduleUpdate();
+        return true;
+    }
+    void update(float dt) override {
+        dts.push_back(dt);
+        if (dts.size() == kStallAt) {
+            SDL_Delay(kStallMs);
+            stallEnd = SDL_GetPerformanceCounter();
+        }
+        if (dts.size() == kStallAt + kAfter) {
+            lastFrame = SDL_GetPerformanceCounter();
+            if (quit) quit();
+        }
+    }
+    static constexpr std::size_t kStallAt = 10, kAfter = 40;
+    static constexpr Uint32 kStallMs = 400;
+    std::vector<float> dts;
+    Uint64 stallEnd = 0, lastFrame = 0;
+    std::function<void()> quit;
+};
+
+TEST_F(SdlBackendTest, AStalledLoopRunsOneIntervalPerFrameAndCatchesUpAFewFramesAtMost) {
+    auto* probe = StallingProbe::create();
+    probe->quit = [this] { backend_->requestQuit(); };
+    app_.scene->addChild(probe);
+    EXPECT_EQ(backend_->run(), 0);
+    ASSERT_EQ(probe->dts.size(), StallingProbe::kStallAt + StallingProbe::kAfter);
+    for (float dt : probe->dts) EXPECT_FLOAT_EQ(dt, 1.0f / 120) << "every frame one interval";
+    const double real =
+        static_cast<double>(probe->lastFrame - probe->stallEnd) / static_cast<double>(SDL_GetPerformanceFrequency());
+    const double game = static_cast<double>(StallingProbe::kAfter) / 120.0;
+    // Without the catch-up's limit the game would run the 400 ms it missed on top.
+    EXPECT_LT(game, real + 8.0 / 120) << "game time after the stall against real time after it";
 }
 
 TEST_F(SdlBackendTest, MinimisingIsTheBackgroundAndClosingLeavesThroughIt) {

@@ -18,7 +18,7 @@
 //     purchase.reach = "launch\nwait 4\npress bt_store\n...";
 //     purchase.act = "press #3\nwait 1\n";
 //     purchase.together = {"kSoXu", "kFood3"};
-//     CompoundKillReport r = killThroughout(purchase, root);
+//     CompoundKillReport r = killThroughout(purchase, killRoot("shop-kill", "food"));
 //     EXPECT_TRUE(r.ok()) << r.text();
 
 #include <gtest/gtest.h>
@@ -30,6 +30,27 @@
 #include "faults/SimProcess.h"
 
 namespace faults {
+
+// The lines that take a fresh installation through naming its pet into the living room.
+inline const std::string kNamedPet =
+    "launch\nwait 4\npress nameTextField\ntype Pinky\npress btNameOk\nwait 1\npress btAgeOk\nwait 3\n";
+
+// What the launch brings up to date on its own between two states: the needs and their dates.
+inline const std::set<std::string> kNeedsDrift = {"kPerSleep",  "kPerBan",  "kPerBuon",  "kPerVesinh",  "kPerNo",
+                                                  "kDateSleep", "kDateBan", "kDateBuon", "kDateVesinh", "kDateNo"};
+// ... and with a room shown as well: the pet's moods and the room last seen.
+inline const std::set<std::string> kRoomDrift = [] {
+    std::set<std::string> keys = kNeedsDrift;
+    keys.insert({"kPetIsDoi", "kPetIsBan", "kPetIsBuon", "kPetIsBuonngu", "kPetIsVesinh", "kIsRoom1"});
+    return keys;
+}();
+
+// The folder of one kill run, "quillo-<what>-<pid>[-<name>]" in the temporary folder: the test
+// program's process id keeps runs at the same time apart.
+inline fs::path killRoot(const std::string& what, const std::string& name = "") {
+    return fs::temp_directory_path() /
+           ("quillo-" + what + "-" + std::to_string(::getpid()) + (name.empty() ? "" : "-" + name));
+}
 
 struct CompoundChange {
     std::string name;

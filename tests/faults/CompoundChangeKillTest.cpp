@@ -15,14 +15,6 @@ constexpr int kStride = 2;
 constexpr int kStride = 1;
 #endif
 
-fs::path rootFor(const char* name) {
-    return fs::temp_directory_path() / ("quillo-compound-" + std::to_string(::getpid()) + "-" + name);
-}
-
-// The needs are brought up to date (and stored) whenever the rooms read them.
-const std::set<std::string> kNeeds = {"kPerSleep",  "kPerBan",  "kPerBuon",  "kPerVesinh",  "kPerNo",
-                                      "kDateSleep", "kDateBan", "kDateBuon", "kDateVesinh", "kDateNo"};
-
 // The phone reports a rewarded video watched to its end: the first event becomes ready to claim
 // and the video's time is stored, three writes that belong together.
 TEST(CompoundChangeKill, AWatchedVideoIsStoredWholeOrNotAtAll) {
@@ -32,8 +24,8 @@ TEST(CompoundChangeKill, AWatchedVideoIsStoredWholeOrNotAtAll) {
     video.reach = "launch\nwait 1\n";
     video.act = "host onAdsWatchedBridge\nwait 1\n";
     video.together = {"kEventCell1", "kEventDone1", "kDateXemQC"};
-    video.drifting = kNeeds;
-    const CompoundKillReport report = killThroughout(video, rootFor("video"), kStride);
+    video.drifting = kNeedsDrift;  // brought up to date (and stored) whenever the rooms read them
+    const CompoundKillReport report = killThroughout(video, killRoot("compound", "video"), kStride);
     std::printf("%s: %s", video.name.c_str(), report.text().c_str());
     EXPECT_TRUE(report.ok()) << report.text();
 }

@@ -22,18 +22,6 @@ constexpr int kFeedingStride = 3;
 constexpr int kBonusStride = 8;
 #endif
 
-fs::path rootFor(const char* name) {
-    return fs::temp_directory_path() / ("quillo-kitchen-kill-" + std::to_string(::getpid()) + "-" + name);
-}
-
-// A named pet in the living room.
-const std::string kNamedPet =
-    "launch\nwait 4\npress nameTextField\ntype Pinky\npress btNameOk\nwait 1\npress btAgeOk\nwait 3\n";
-
-const std::set<std::string> kDrifting = {
-    "kPerSleep",   "kPerBan", "kPerBuon",  "kPerVesinh", "kPerNo",     "kDateSleep",    "kDateBan",     "kDateBuon",
-    "kDateVesinh", "kDateNo", "kPetIsDoi", "kPetIsBan",  "kPetIsBuon", "kPetIsBuonngu", "kPetIsVesinh", "kIsRoom1"};
-
 TEST(KitchenKill, AFeedingThatCrossesALevelIsSavedWholeOrNotAtAll) {
     CompoundChange change;
     change.name = "feeding";
@@ -43,8 +31,8 @@ TEST(KitchenKill, AFeedingThatCrossesALevelIsSavedWholeOrNotAtAll) {
     // Over before the ring's first move ends, so the level-up dialog has not paid yet.
     change.act = "press #301\nwait 0.1\n";
     change.together = {"kFood4", "KPerTangtruong", "kLevelPet", "kLevelBonusDue"};
-    change.drifting = kDrifting;
-    const CompoundKillReport report = killThroughout(change, rootFor("feeding"), kFeedingStride);
+    change.drifting = kRoomDrift;
+    const CompoundKillReport report = killThroughout(change, killRoot("kitchen-kill", "feeding"), kFeedingStride);
     std::printf("%s: %s", change.name.c_str(), report.text().c_str());
     EXPECT_TRUE(report.ok()) << report.text();
 }
@@ -58,8 +46,8 @@ TEST(KitchenKill, TheBonusLeftDueIsPaidAndClearedTogether) {
     // The kitchen opens the level-up dialog for it at once.
     change.act = "press bt_room2\nwait 0.5\n";
     change.together = {"kSoXu", "kLevelBonusDue"};
-    change.drifting = kDrifting;
-    const CompoundKillReport report = killThroughout(change, rootFor("bonus"), kBonusStride);
+    change.drifting = kRoomDrift;
+    const CompoundKillReport report = killThroughout(change, killRoot("kitchen-kill", "bonus"), kBonusStride);
     std::printf("%s: %s", change.name.c_str(), report.text().c_str());
     EXPECT_TRUE(report.ok()) << report.text();
 }

@@ -10,21 +10,10 @@ namespace {
 
 using namespace faults;
 
-fs::path rootFor(const char* name) {
-    return fs::temp_directory_path() / ("quillo-shop-kill-" + std::to_string(::getpid()) + "-" + name);
-}
-
 // A named pet in the living room, with coins and a level to spend them at.
 std::string namedPet(int coins, int level) {
-    return "launch\nwait 4\npress nameTextField\ntype Pinky\npress btNameOk\nwait 1\npress btAgeOk\nwait 3\n"
-           "set kSoXu " +
-           std::to_string(coins) + "\nset kLevelPet " + std::to_string(level) + "\n";
+    return kNamedPet + "set kSoXu " + std::to_string(coins) + "\nset kLevelPet " + std::to_string(level) + "\n";
 }
-
-// What the rooms and the launch bring up to date on their own between the two states.
-const std::set<std::string> kDrifting = {
-    "kPerSleep",   "kPerBan", "kPerBuon",  "kPerVesinh", "kPerNo",     "kDateSleep",    "kDateBan",     "kDateBuon",
-    "kDateVesinh", "kDateNo", "kPetIsDoi", "kPetIsBan",  "kPetIsBuon", "kPetIsBuonngu", "kPetIsVesinh", "kIsRoom1"};
 
 struct ShopChange {
     const char* name;
@@ -44,8 +33,8 @@ TEST_P(ShopKill, LeavesTheWholeChangeOrNone) {
     change.reach = std::string("launch\nwait 3\n") + GetParam().reach;
     change.act = std::string(GetParam().act) + "wait 1\n";
     change.together = GetParam().together;
-    change.drifting = kDrifting;
-    const CompoundKillReport report = killThroughout(change, rootFor(GetParam().name));
+    change.drifting = kRoomDrift;
+    const CompoundKillReport report = killThroughout(change, killRoot("shop-kill", GetParam().name));
     std::printf("%s: %s", change.name.c_str(), report.text().c_str());
     EXPECT_TRUE(report.ok()) << report.text();
     // The change happened in the run that was not killed.

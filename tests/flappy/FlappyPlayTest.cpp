@@ -3,12 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/backend/FramePacer.h"
 #include "engine/core/Clock.h"
 #include "minigames/GameEnd.h"
 #include "minigames/GameOverVC.h"
@@ -30,41 +28,22 @@ constexpr int kGoldenScore = 30;
 constexpr std::uint64_t kGoldenHash = 8894840067619445696ull;
 const char* const kGoldenScript = QUILLO_TEST_DATA_DIR "/../flappy/data/flappy-golden.sim";
 
-ChickenGameLayer* runningGame() {
-    qe::Scene* scene = GameSession::front();
-    if (!scene) return nullptr;
-    for (qe::Node* child : scene->getChildren())
-        if (auto* layer = dynamic_cast<ChickenGameLayer*>(child)) return layer;
-    return nullptr;
-}
-
-GameOverVC* resultOf(const qe::Node* game) {
-    for (qe::Node* child : game->getChildren())
-        if (auto* dialog = dynamic_cast<GameOverVC*>(child)) return dialog;
-    return nullptr;
-}
+ChickenGameLayer* runningGame() { return frontGame<ChickenGameLayer>(); }
 
 // Plays with the bot until the result is shown (at most `seconds` of game time); from `enough`
 // points on the bot stops flapping, so that the chick falls and the game ends.
 bool playWithBot(GameSession& session, const flappy::Bot& bot, int enough = 25, double seconds = 300) {
-    for (int i = 0; i < static_cast<int>(seconds * 120); ++i) {
-        ChickenGameLayer* game = runningGame();
-        if (!game) return false;
-        if (resultOf(game)) return true;
-        if (game->score() < enough && bot.decide(game->view())) {
-            if (!session.run("tap 320 400")) return false;
-        }
+    return playUntilResult<ChickenGameLayer>(seconds, [&](ChickenGameLayer& game) {
+        if (game.score() < enough && bot.decide(game.view()) && !session.run("tap 320 400")) return false;
         session.frame();
-    }
-    return false;
+        return true;
+    });
 }
 
 class FlappyPlay : public GameSessionTest {
 protected:
-    ChickenGameLayer* startFromMenu(GameSession& session) {
-        if (!session.runAll(kToTheMenu) || !session.run("press goFlappy")) return nullptr;
-        session.settle();
-        return runningGame();
+    static ChickenGameLayer* startFromMenu(GameSession& session) {
+        return openFromMenu<ChickenGameLayer>(session, "goFlappy");
     }
 };
 
@@ -102,7 +81,7 @@ TEST_P(FlappyBotPlay, FromTheMenuAndTheGameKeepsTheContract) {
     EXPECT_EQ(KyLib::coin_GameMini, score);
     EXPECT_EQ(PayManager::getInstance()->getXu() - coinsBefore, score) << "coins paid = the score";
     EXPECT_EQ(data().getIntergerWithKey(minigames::bestScoreKey(minigames::kFlappy)), std::max(3, score));
-    GameOverVC* dialog = resultOf(game);
+    GameOverVC* dialog = resultOn(game);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->shownScore(), score);
     EXPECT_EQ(game->chick()->body(), nullptr) << "the chick's body went with the crash";
@@ -141,7 +120,7 @@ TEST_F(FlappyPlay, QuickTapsIntoTheTopEndTheGame) {
     EXPECT_TRUE(game->chick()->deadOverlay()->isVisible());
     EXPECT_NEAR(game->chick()->getPositionY(), game->chick()->getContentSize().height / 2 + 125, 0.5)
         << "it lies on the ground";
-    ASSERT_NE(resultOf(game), nullptr);
+    ASSERT_NE(resultOn(game), nullptr);
     EXPECT_EQ(KyLib::score_GameMini, 0);
 }
 
@@ -172,12 +151,39 @@ TEST_F(FlappyPlay, BackgroundMidFlightGivesNoLongStep) {
     EXPECT_LE(columns() - columnsBefore, 2) << "at most one pair, not one for every 1.3 s away";
 }
 
+// A stall of the desktop loop in mid-flight (a dragged window, a slow disk): the loop catches up
+// four frames at most, and the world and the column timer take each as one step of 1/120 s.
+TEST_F(FlappyPlay, AStalledDesktopLoopGivesFourStepsOfOneIntervalAtMost) {
+    GameSession session(17);
+    ChickenGameLayer* game = startFromMenu(session);
+    ASSERT_NE(game, nullptr);
+    auto columns = [game] {
+        int n = 0;
+        for (qe::Node* child : game->getChildren()) n += child->getTag() == ChickenGameLayer::kColumnTag;
+        return n;
+    };
+    ASSERT_TRUE(session.runAll({"tap 320 400", "wait 0.4", "tap 320 400", "wait 0.4", "tap 320 400", "wait 0.3"}));
+    const int columnsBefore = columns();
+    qe::FramePacer loop(1.0 / 120, 1.0 / 60);  // the desktop loop's, on a 60 Hz screen
+    const int frames = loop.advance(3.0);      // a three-second stall
+    ASSERT_EQ(frames, qe::FramePacer::kMaxCatchUpFrames);
+    const float dt = 1.0f / 120;
+    for (int i = 0; i < frames; ++i) {
+        const ChickenGameLayer::View before = game->view();
+        session.frame();
+        const ChickenGameLayer::View after = game->view();
+        EXPECT_NEAR(after.chickY - before.chickY, before.chickVy * dt + before.gravity * dt * dt, 1.0f) << i;
+        EXPECT_FALSE(after.dead);
+    }
+    EXPECT_LE(columns() - columnsBefore, 1) << "no pair for each 1.3 s of the stall";
+}
+
 TEST_F(FlappyPlay, ReplayBuildsANewGameInPlaceAfterAShortPause) {
     GameSession session(14);
     ChickenGameLayer* game = startFromMenu(session);
     ASSERT_NE(game, nullptr);
     ASSERT_TRUE(session.runAll({"tap 320 400", "wait 4"}));  // one flap, then the ground
-    ASSERT_NE(resultOf(game), nullptr);
+    ASSERT_NE(resultOn(game), nullptr);
     ASSERT_TRUE(session.run("wait 0.6"));
     ASSERT_TRUE(session.runAll({"press onRefresh", "wait 0.2"}));
     EXPECT_EQ(runningGame(), game) << "the old game stays for 0.3 s";
@@ -210,41 +216,26 @@ TEST_F(FlappyPlay, MusicVolumeStaysOffWhileTheSoundIsOff) {
     audio.setBackgroundMusicVolume(1.0f);
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST_F(FlappyPlay, GoldenReplay) {
-    // QUILLO_WRITE_GOLDEN=1 plays a new golden game with the bot and writes its script (after a
-    // change of the rules made on purpose; the score and hash below are then updated by hand).
-    if (std::getenv("QUILLO_WRITE_GOLDEN")) {
+    // The score and hash below are updated by hand after a new golden game is written.
+    if (writingGolden()) {
         GameSession session(kGoldenSeed);
         ASSERT_NE(startFromMenu(session), nullptr);
         ASSERT_TRUE(playWithBot(session, flappy::Bot(), 30));
-        std::ofstream(kGoldenScript, std::ios::binary)
-            << "# Flappy chicken's golden replay: a fresh installation, the menu, one game played by the test bot.\n"
-               "# quillo-sim --time \"2026-05-28 22:06:40\" --seed 7 tests/flappy/data/flappy-golden.sim\n"
-            << session.script();
         ChickenGameLayer* game = runningGame();
         ASSERT_NE(game, nullptr);
-        std::printf("golden: score %d, hash %llu\n", game->score(), static_cast<unsigned long long>(game->stateHash()));
+        writeGolden(
+            session, kGoldenScript,
+            "# Flappy chicken's golden replay: a fresh installation, the menu, one game played by the test bot.\n"
+            "# quillo-sim --time \"2026-05-28 22:06:40\" --seed 7 tests/flappy/data/flappy-golden.sim\n",
+            game->score(), game->stateHash());
         GTEST_SKIP() << "written; run again without QUILLO_WRITE_GOLDEN";
     }
     GameSession session(kGoldenSeed);
-    std::istringstream script(readFile(kGoldenScript));
-    int lines = 0;
-    for (std::string line; std::getline(script, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        ASSERT_TRUE(session.run(line));
-        ++lines;
-    }
-    ASSERT_GT(lines, 20);
+    ASSERT_TRUE(replayGolden(session, kGoldenScript));
     ChickenGameLayer* game = runningGame();
     ASSERT_NE(game, nullptr);
-    ASSERT_NE(resultOf(game), nullptr) << "the game is over at the end of the script";
+    ASSERT_NE(resultOn(game), nullptr) << "the game is over at the end of the script";
     EXPECT_EQ(game->score(), kGoldenScore);
     EXPECT_EQ(game->stateHash(), kGoldenHash);
     EXPECT_EQ(KyLib::score_GameMini, kGoldenScore);

@@ -393,8 +393,7 @@ TEST_P(JumpUpShapes, WithoutGoodShapesTheGameIsPlayedToItsEndWithBoxBodies) {
     const int coinsBefore = PayManager::getInstance()->getXu();
     ASSERT_TRUE(playWithBot(session, 3));
     const int score = game->score();
-    EXPECT_GE(score, 1) << "a jump clears box bodies too";
-    EXPECT_LE(score, 3);
+    EXPECT_EQ(score, 3) << "the bot's jumps clear the box bodies too, until it stops";
     EXPECT_EQ(KyLib::id_GameMini, minigames::kJumpUp);
     EXPECT_EQ(KyLib::score_GameMini, score);
     EXPECT_EQ(PayManager::getInstance()->getXu() - coinsBefore, score / 2);

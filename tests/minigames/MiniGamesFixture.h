@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "GameSession.h"
 #include "dialogs/DialogsFixture.h"
 #include "engine/scene/TransitionScene.h"
 #include "engine/ui/Button.h"
@@ -21,13 +22,6 @@
 #include "state/PayManager.h"
 
 namespace minigametest {
-
-// The one result dialog on `layer`, or null.
-inline GameOverVC* resultOn(const qe::Node* layer) {
-    for (qe::Node* child : layer->getChildren())
-        if (auto* dialog = dynamic_cast<GameOverVC*>(child)) return dialog;
-    return nullptr;
-}
 
 class MiniGamesTest : public dialogtest::DialogsTest {
 protected:

@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "GameSession.h"
@@ -19,13 +16,10 @@
 #include "state/GameKeys.h"
 #include "state/KyLib.h"
 #include "state/PayManager.h"
-#include "support/ProcessText.h"
 #include "toolkit/NodeLookup.h"
 #include "tools/soak/GamePlayer.h"
 
 namespace {
-
-using gametest::readFile;
 
 using namespace minigametest;
 
@@ -35,45 +29,31 @@ constexpr int kGoldenScore = 33;
 constexpr std::uint64_t kGoldenHash = 6171331136429047543ull;
 const char* const kGoldenScript = QUILLO_TEST_DATA_DIR "/../minigames/data/stickhero-golden.sim";
 
-StickHeroGame* runningGame() { return dynamic_cast<StickHeroGame*>(GameSession::front()); }
-
-GameOverVC* resultOf(const qe::Node* game) {
-    for (qe::Node* child : game->getChildren())
-        if (auto* dialog = dynamic_cast<GameOverVC*>(child)) return dialog;
-    return nullptr;
-}
+StickHeroGame* runningGame() { return frontGame<StickHeroGame>(); }
 
 // Plays until the game is over and its result is shown (at most `seconds` of game time).
 bool playWithBot(GameSession& session, stickhero::Bot& bot, double seconds = 600) {
-    for (int i = 0; i < static_cast<int>(seconds * 120); ++i) {
-        StickHeroGame* game = runningGame();
-        if (!game) return false;
-        if (resultOf(game)) return true;
-        switch (bot.decide(game->view())) {
+    return playUntilResult<StickHeroGame>(seconds, [&](StickHeroGame& game) {
+        switch (bot.decide(game.view())) {
             case stickhero::Move::Down:
-                if (!session.run("touch down 320 400")) return false;
-                break;
+                return session.run("touch down 320 400");
             case stickhero::Move::Up:
-                if (!session.run("touch up 320 400")) return false;
-                break;
+                return session.run("touch up 320 400");
             case stickhero::Move::Tap:
-                if (!session.run("tap 320 400")) return false;
-                break;
+                return session.run("tap 320 400");
             case stickhero::Move::Wait:
                 session.frame();
                 break;
         }
-    }
-    return false;
+        return true;
+    });
 }
 
 class StickHeroPlay : public GameSessionTest {
 protected:
     // A fresh installation at the menu, Stick Hero started and in front.
-    StickHeroGame* startFromMenu(GameSession& session) {
-        if (!session.runAll(kToTheMenu) || !session.run("press goStickHero")) return nullptr;
-        session.settle();
-        return runningGame();
+    static StickHeroGame* startFromMenu(GameSession& session) {
+        return openFromMenu<StickHeroGame>(session, "goStickHero");
     }
 };
 
@@ -101,7 +81,7 @@ TEST_P(StickHeroBotPlay, FromTheMenuAndTheGameKeepsTheContract) {
         EXPECT_EQ(PayManager::getInstance()->getXu() - coinsBefore, end.shurikens) << "wallet change = coins shown";
         EXPECT_EQ(data().getIntergerWithKey(minigames::bestScoreKey(minigames::kStickHero)), std::max(3, end.score));
         EXPECT_EQ(data().getIntergerWithKey(keys::kDailyState), end.score >= 5 ? 2 : 1);
-        GameOverVC* dialog = resultOf(game);
+        GameOverVC* dialog = resultOn(game);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->shownCoins(), end.shurikens);
 
@@ -127,7 +107,7 @@ TEST_F(StickHeroPlay, ReplayBuildsANewGameAndKeepsTheAtlases) {
     ASSERT_NE(game, nullptr);
     // A stick far too short ends the first game at once.
     ASSERT_TRUE(session.runAll({"touch down 320 400", "wait 0.05", "touch up 320 400", "wait 2"}));
-    ASSERT_NE(resultOf(game), nullptr);
+    ASSERT_NE(resultOn(game), nullptr);
     ASSERT_TRUE(session.run("press onRefresh"));
     StickHeroGame* again = dynamic_cast<StickHeroGame*>(session.settle());
     ASSERT_NE(again, nullptr);
@@ -166,35 +146,25 @@ TEST_F(StickHeroPlay, BackgroundMidHoldStopsTheGameAndItGoesOnWhenItReturns) {
 }
 
 TEST_F(StickHeroPlay, GoldenReplay) {
-    // QUILLO_WRITE_GOLDEN=1 plays a new golden game with the bot and writes its script (after a
-    // change of the rules made on purpose; the score and hash below are then updated by hand).
-    if (std::getenv("QUILLO_WRITE_GOLDEN")) {
+    // The score and hash below are updated by hand after a new golden game is written.
+    if (writingGolden()) {
         GameSession session(kGoldenSeed);
         ASSERT_NE(startFromMenu(session), nullptr);
         stickhero::Bot bot(11, 14.0f);
         ASSERT_TRUE(playWithBot(session, bot));
-        std::ofstream(kGoldenScript, std::ios::binary)
-            << "# Stick Hero's golden replay: a fresh installation, the menu, one game played by the test bot.\n"
-               "# quillo-sim --time \"2026-05-28 22:06:40\" --seed 7 tests/minigames/data/stickhero-golden.sim\n"
-            << session.script();
         StickHeroGame* game = runningGame();
         ASSERT_NE(game, nullptr);
-        std::printf("golden: score %d, hash %llu\n", game->view().score,
-                    static_cast<unsigned long long>(stickhero::stateHash(*game)));
+        writeGolden(session, kGoldenScript,
+                    "# Stick Hero's golden replay: a fresh installation, the menu, one game played by the test bot.\n"
+                    "# quillo-sim --time \"2026-05-28 22:06:40\" --seed 7 tests/minigames/data/stickhero-golden.sim\n",
+                    game->view().score, stickhero::stateHash(*game));
         GTEST_SKIP() << "written; run again without QUILLO_WRITE_GOLDEN";
     }
     GameSession session(kGoldenSeed);
-    std::istringstream script(readFile(kGoldenScript));
-    int lines = 0;
-    for (std::string line; std::getline(script, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        ASSERT_TRUE(session.run(line));
-        ++lines;
-    }
-    ASSERT_GT(lines, 20);
+    ASSERT_TRUE(replayGolden(session, kGoldenScript));
     StickHeroGame* game = runningGame();
     ASSERT_NE(game, nullptr);
-    ASSERT_NE(resultOf(game), nullptr) << "the game is over at the end of the script";
+    ASSERT_NE(resultOn(game), nullptr) << "the game is over at the end of the script";
     EXPECT_EQ(game->view().score, kGoldenScore);
     EXPECT_EQ(stickhero::stateHash(*game), kGoldenHash);
     EXPECT_EQ(KyLib::score_GameMini, kGoldenScore);

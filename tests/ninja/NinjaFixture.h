@@ -56,15 +56,7 @@ protected:
         host_->clear();
     }
 
-    void TearDown() override {
-        qe::Director::reset();
-        KySoundManager::getInstance()->stopAllKySound();
-        qe::SpriteFrameCache::getInstance().removeSpriteFrames();
-        qe::ReaderRegistry::clear();
-        qe::CSLoader::purgeCache();
-        qe::TextureCache::getInstance().removeAllTextures();
-        qe::AudioEngine::getInstance().reset();
-    }
+    void TearDown() override { gametest::releaseScreens(); }
 
     static qe::Director& director() { return qe::Director::getInstance(); }
     static DataManager& data() { return *DataManager::getInstance(); }

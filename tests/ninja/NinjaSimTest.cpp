@@ -73,12 +73,7 @@ protected:
     }
     void TearDown() override {
         sim_.reset();
-        qe::Director::reset();
-        qe::SpriteFrameCache::getInstance().removeSpriteFrames();
-        qe::ReaderRegistry::clear();
-        qe::CSLoader::purgeCache();
-        qe::TextureCache::getInstance().removeAllTextures();
-        qe::AudioEngine::getInstance().reset();
+        gametest::releaseScreens();
     }
 
     // The store's reader draws from the shared generator when it is made: made before the seed,

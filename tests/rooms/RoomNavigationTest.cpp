@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RoomsFixture.h"
@@ -423,23 +424,30 @@ INSTANTIATE_TEST_SUITE_P(Rooms, ClickThatLeaves,
 
 // --- a wider screen ---------------------------------------------------------------------------------
 
-// What a room computes from the screen's width in code.
+// What a room computes from the screen's width in code, and where its layout file places its own
+// nodes (the buttons, the labels, the name plate: percentages of the room's size).
 struct WidthLayout {
     qe::Size content;
     float backgroundScaleX;
     float touchSpriteX;
     qe::Rect leftSlap, rightLeg;
     float petX;  // the first part of the pet on screen, in the room
+    std::vector<std::pair<std::string, qe::Vec2>> laidOut;
     bool operator==(const WidthLayout&) const = default;
 };
 WidthLayout widthLayout(RoomBase& room) {
     const PetAnimation* pet = room.shownAnimations().back();
+    std::vector<std::pair<std::string, qe::Vec2>> laidOut;
+    for (qe::Node* child : room.getChildren())
+        if (room.getChildLayoutRule(child)) laidOut.emplace_back(child->getName(), child->getPosition());
+    std::sort(laidOut.begin(), laidOut.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return {room.getContentSize(),
             toolkit::findDescendant(&room, "BG")->getScaleX(),
             room.touch().touchSprite()->getPositionX(),
             room.touch().touchZones().leftSlap,
             room.touch().touchZones().rightLeg,
-            pet->getPositionX() + pet->parts().front()->getPositionX()};
+            pet->getPositionX() + pet->parts().front()->getPositionX(),
+            std::move(laidOut)};
 }
 
 TEST_F(RoomsTest, AWiderScreenReRunsTheRoomsWidthStepsAndChangesNothingElse) {
@@ -465,6 +473,9 @@ TEST_F(RoomsTest, AWiderScreenReRunsTheRoomsWidthStepsAndChangesNothingElse) {
     EXPECT_EQ(wide.content, qe::Size(1080, 1136));
     EXPECT_FLOAT_EQ(wide.touchSpriteX, 540.0f);
     EXPECT_FLOAT_EQ(wide.leftSlap.origin.x, narrow.leftSlap.origin.x + 220.0f);
+    EXPECT_GE(wide.laidOut.size(), 15u) << "the layout file's nodes of the room";
+    EXPECT_FLOAT_EQ(find(room, "lbName")->getPositionX(), 540.0f) << "the name plate in the middle";
+    EXPECT_FLOAT_EQ(find(room, "bt_room4")->getPositionX(), 0.86f * 1080.0f) << "the last room button";
     for (int i = 1; i <= 4; ++i)
         EXPECT_EQ(room->hud().bar(i)->getPosition(), find(room, "bt_room" + std::to_string(i))->getPosition()) << i;
     EXPECT_EQ(room->hud().ring()->getPosition(), find(room, "splevel_BG")->getPosition());

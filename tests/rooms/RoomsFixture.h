@@ -72,16 +72,7 @@ protected:
         host_->clear();
     }
 
-    void TearDown() override {
-        qe::Director::reset();
-        KySoundManager::getInstance()->stopAllKySound();
-        qe::SpriteFrameCache::getInstance().removeSpriteFrames();
-        qe::ReaderRegistry::clear();
-        qe::CSLoader::purgeCache();
-        qe::GAFAsset::purgeCache();
-        qe::TextureCache::getInstance().removeAllTextures();
-        qe::AudioEngine::getInstance().reset();
-    }
+    void TearDown() override { gametest::releaseScreens(); }
 
     static void resetDirector() { gametest::resetDirectorToDesignScreen(kFrame); }
 

@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,13 +25,7 @@ constexpr int kGoldenScore = 12;
 constexpr std::uint64_t kGoldenHash = 6997334394935775804ull;
 const char* const kGoldenScript = QUILLO_TEST_DATA_DIR "/../shooter/data/shooter-golden.sim";
 
-Shootermini* runningGame() { return dynamic_cast<Shootermini*>(GameSession::front()); }
-
-GameOverVC* resultOf(const qe::Node* game) {
-    for (qe::Node* child : game->getChildren())
-        if (auto* dialog = dynamic_cast<GameOverVC*>(child)) return dialog;
-    return nullptr;
-}
+Shootermini* runningGame() { return frontGame<Shootermini>(); }
 
 int countNamed(const qe::Node* game, const std::string& name) {
     int n = 0;
@@ -52,27 +43,20 @@ std::string tapAt(qe::Vec2 p) {
 // that the time bar runs out. `kinds` gets the kind of every monster met, in order.
 bool playWithBot(GameSession& session, int enough, std::vector<int>* kinds = nullptr, double seconds = 400) {
     const shooter::Bot bot;
-    for (int i = 0; i < static_cast<int>(seconds * 120); ++i) {
-        Shootermini* game = runningGame();
-        if (!game) return false;
-        if (resultOf(game)) return true;
-        const Shootermini::View v = game->view();
+    return playUntilResult<Shootermini>(seconds, [&](Shootermini& game) {
+        const Shootermini::View v = game.view();
         if (kinds && v.hasMonster && (kinds->empty() || kinds->back() != v.kind)) kinds->push_back(v.kind);
         if (v.score < enough)
             if (auto tap = bot.decide(v))
                 if (!session.run(tapAt(*tap))) return false;
         session.frame();
-    }
-    return false;
+        return true;
+    });
 }
 
 class ShooterPlay : public GameSessionTest {
 protected:
-    Shootermini* startFromMenu(GameSession& session) {
-        if (!session.runAll(kToTheMenu) || !session.run("press goShooter")) return nullptr;
-        session.settle();
-        return runningGame();
-    }
+    static Shootermini* startFromMenu(GameSession& session) { return openFromMenu<Shootermini>(session, "goShooter"); }
     // Waits until the monster swings at its height.
     static bool waitForMonster(GameSession& session, Shootermini* game) {
         for (int i = 0; i < 240; ++i) {
@@ -111,8 +95,8 @@ TEST_P(ShooterBotPlay, FromTheMenuAndTheGameKeepsTheContract) {
     EXPECT_EQ(KyLib::coin_GameMini, score);
     EXPECT_EQ(PayManager::getInstance()->getXu() - coinsBefore, score) << "coins paid = the score";
     EXPECT_EQ(data().getIntergerWithKey(minigames::bestScoreKey(minigames::kShooter)), score);
-    ASSERT_NE(resultOf(game), nullptr);
-    EXPECT_EQ(resultOf(game)->shownScore(), score);
+    ASSERT_NE(resultOn(game), nullptr);
+    EXPECT_EQ(resultOn(game)->shownScore(), score);
     EXPECT_GE(game->view().percent, 0.0f);
 }
 
@@ -129,9 +113,9 @@ TEST_F(ShooterPlay, TheBarEmptiesAfterTheAllowedTimeAndTheResultFollowsHalfASeco
     ASSERT_TRUE(session.run("wait 0.3"));
     EXPECT_TRUE(game->isOver());
     EXPECT_EQ(game->view().percent, 0.0f);
-    EXPECT_EQ(resultOf(game), nullptr);
+    EXPECT_EQ(resultOn(game), nullptr);
     ASSERT_TRUE(session.run("wait 0.6"));
-    ASSERT_NE(resultOf(game), nullptr);
+    ASSERT_NE(resultOn(game), nullptr);
     EXPECT_EQ(KyLib::coin_GameMini, 0);
 }
 
@@ -170,7 +154,7 @@ TEST_F(ShooterPlay, ABulletOutAtTheSideEndsTheGameOnce) {
     EXPECT_NE(game->getPosition(), qe::Vec2(0, 0)) << "the screen shakes";
     ASSERT_TRUE(session.run("wait 0.6"));
     EXPECT_EQ(game->getPosition(), qe::Vec2(0, 0));
-    ASSERT_NE(resultOf(game), nullptr);
+    ASSERT_NE(resultOn(game), nullptr);
     // The bullet flies on to its aim point far out at the side.
     for (int i = 0; i < 600 && game->flyingBullets() > 0; ++i) session.frame();
     EXPECT_EQ(game->flyingBullets(), 0u);
@@ -201,12 +185,47 @@ TEST_F(ShooterPlay, ATapDuringTheMonstersEntranceIsAMiss) {
     ASSERT_TRUE(game->isOver());
     EXPECT_EQ(game->score(), 0);
     ASSERT_TRUE(session.run("wait 1.5"));
-    ASSERT_NE(resultOf(game), nullptr);
+    ASSERT_NE(resultOn(game), nullptr);
     EXPECT_EQ(countNamed(game, "monster"), 1) << "no new monster came";
     EXPECT_EQ(KyLib::score_GameMini, 0);
     EXPECT_EQ(PayManager::getInstance()->getXu(), coinsBefore);
     EXPECT_EQ(data().getIntergerWithKey(minigames::bestScoreKey(minigames::kShooter)), 4);
 }
+
+// Pressing one of the two buttons in the middle of a game fires nothing and ends nothing (the
+// button takes the touch); it replays the game or leaves it.
+struct ButtonCase {
+    const char* button;
+    bool replays;  // a new game in front, else the room
+};
+
+class ShooterButtons : public ShooterPlay, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(ShooterButtons, AButtonByTheGunFiresNothingAndDoesItsJob) {
+    GameSession session(26);
+    Shootermini* game = startFromMenu(session);
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(waitForMonster(session, game));
+    ASSERT_TRUE(game->view().canShoot);
+    ASSERT_TRUE(session.run(std::string("press ") + GetParam().button));
+    for (int i = 0; i < 3; ++i) session.frame();
+    EXPECT_EQ(game->flyingBullets(), 0u);
+    EXPECT_FALSE(game->isOver());
+    EXPECT_EQ(game->explosions(), 0);
+    ASSERT_TRUE(session.run("wait 1.5"));
+    Shootermini* front = runningGame();
+    if (GetParam().replays) {
+        ASSERT_NE(front, nullptr);
+        EXPECT_NE(front, game);
+        EXPECT_EQ(front->score(), 0);
+    } else {
+        EXPECT_EQ(front, nullptr) << "back in the room";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, ShooterButtons,
+                         ::testing::Values(ButtonCase{"btRefresh", true}, ButtonCase{"btClose", false}),
+                         [](const auto& param) { return std::string(param.param.button); });
 
 // Sent to the background with the bar running: back in front the bar goes on from where it was
 // and never shows less than empty.
@@ -225,41 +244,25 @@ TEST_F(ShooterPlay, BackgroundMidGameGivesNoJumpOfTheBar) {
     EXPECT_EQ(game->view().percent, 0.0f);
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST_F(ShooterPlay, GoldenReplay) {
-    // QUILLO_WRITE_GOLDEN=1 plays a new golden game with the bot and writes its script (after a
-    // change of the rules made on purpose; the score and hash below are then updated by hand).
-    if (std::getenv("QUILLO_WRITE_GOLDEN")) {
+    // The score and hash below are updated by hand after a new golden game is written.
+    if (writingGolden()) {
         GameSession session(kGoldenSeed);
         ASSERT_NE(startFromMenu(session), nullptr);
         ASSERT_TRUE(playWithBot(session, kGoldenScore));
-        std::ofstream(kGoldenScript, std::ios::binary)
-            << "# Shooter's golden replay: a fresh installation, the menu, one game played by the test bot.\n"
-               "# quillo-sim --time \"2026-05-28 22:06:40\" --seed 5 tests/shooter/data/shooter-golden.sim\n"
-            << session.script();
         Shootermini* game = runningGame();
         ASSERT_NE(game, nullptr);
-        std::printf("golden: score %d, hash %llu\n", game->score(), static_cast<unsigned long long>(game->stateHash()));
+        writeGolden(session, kGoldenScript,
+                    "# Shooter's golden replay: a fresh installation, the menu, one game played by the test bot.\n"
+                    "# quillo-sim --time \"2026-05-28 22:06:40\" --seed 5 tests/shooter/data/shooter-golden.sim\n",
+                    game->score(), game->stateHash());
         GTEST_SKIP() << "written; run again without QUILLO_WRITE_GOLDEN";
     }
     GameSession session(kGoldenSeed);
-    std::istringstream script(readFile(kGoldenScript));
-    int lines = 0;
-    for (std::string line; std::getline(script, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        ASSERT_TRUE(session.run(line));
-        ++lines;
-    }
-    ASSERT_GT(lines, 20);
+    ASSERT_TRUE(replayGolden(session, kGoldenScript));
     Shootermini* game = runningGame();
     ASSERT_NE(game, nullptr);
-    ASSERT_NE(resultOf(game), nullptr) << "the game is over at the end of the script";
+    ASSERT_NE(resultOn(game), nullptr) << "the game is over at the end of the script";
     EXPECT_EQ(game->score(), kGoldenScore);
     EXPECT_EQ(game->stateHash(), kGoldenHash);
     EXPECT_EQ(KyLib::score_GameMini, kGoldenScore);

@@ -102,8 +102,8 @@ private:
 // A scene whose pieces a drag could pick up, or not: a panel (a widget that takes no touches
 // itself) that listens to touches holds a soap bar (found), a button with a picture in it, a
 // backdrop as large as the screen, a piece drawn see-through and a hidden one (none of them
-// found); a layer that does not listen holds a sponge (not found); a lone knob has a listener of
-// its own (found).
+// found); a layer that does not listen holds a sponge (not found) and a shower head, a widget that
+// takes touches and lets them through (found); a lone knob has a listener of its own (found).
 class DragApp : public EmptyApplication {
 public:
     bool applicationDidFinishLaunching() override {
@@ -135,7 +135,13 @@ public:
         piece(bath, qe::Node::create(), {400, 300}, {60, 40})->setOpacity(0);
         piece(bath, qe::Node::create(), {500, 300}, {60, 40})->setVisible(false);
         qe::Node* room = piece(scene, qe::Node::create(), {0, 0}, {640, 1136});
-        piece(room, qe::Node::create(), {100, 700}, {60, 40});           // the sponge
+        piece(room, qe::Node::create(), {100, 700}, {60, 40});  // the sponge
+        auto* shower = qe::ui::Widget::create();
+        shower->setAnchorPoint({0, 0});
+        shower->setTouchEnabled(true);
+        shower->setSwallowTouches(false);
+        piece(shower, qe::Node::create(), {10, 10}, {20, 20});
+        piece(room, shower, {300, 700}, {40, 40});
         listen(piece(scene, qe::Node::create(), {500, 900}, {20, 20}));  // the knob
         qe::Director::getInstance().replaceScene(scene);
         return true;
@@ -221,14 +227,20 @@ TEST_F(SimulatorCommands, DragStartsAreThePiecesOfWhatListensToTouches) {
     options.makeApplication = [] { return std::make_unique<DragApp>(); };
     ok("launch");
     ok("wait 0.1");
-    const std::vector<qe::Vec2> starts = simulator().dragStarts();
-    ASSERT_EQ(starts.size(), 2u);
-    EXPECT_EQ(starts[0], (qe::Vec2{130, 320})) << "the soap";
-    EXPECT_EQ(starts[1], (qe::Vec2{510, 910})) << "the knob";
+    const std::vector<DragStart> starts = simulator().dragStarts();
+    ASSERT_EQ(starts.size(), 3u);
+    EXPECT_EQ(starts[0].centre, (qe::Vec2{130, 320})) << "the soap";
+    EXPECT_FALSE(starts[0].grip) << "a piece its layer moves";
+    EXPECT_EQ(starts[1].centre, (qe::Vec2{320, 720})) << "the shower head";
+    EXPECT_TRUE(starts[1].grip) << "it takes touches itself";
+    EXPECT_EQ(starts[2].centre, (qe::Vec2{510, 910})) << "the knob";
+    EXPECT_TRUE(starts[2].grip) << "a listener of its own";
     ok("dump targets");
     const std::vector<std::string> lines = takeOutput();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(Json::parse(lines[0])["drags"], Json::parse("[[130.0, 320.0], [510.0, 910.0]]"));
+    const Json targets = Json::parse(lines[0]);
+    EXPECT_EQ(targets["drags"], Json::parse("[[130.0, 320.0], [320.0, 720.0], [510.0, 910.0]]"));
+    EXPECT_EQ(targets["grips"], Json::parse("[[320.0, 720.0], [510.0, 910.0]]"));
 }
 
 TEST_F(SimulatorCommands, InputBeforeLaunchIsAnError) {

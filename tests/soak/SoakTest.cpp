@@ -71,13 +71,15 @@ TEST(Monkey, SameSeedSameSteps) {
 }
 
 TEST(Monkey, PicksUpWhatADragCanStartFromMovesItAboutAndLetsGo) {
-    // A screen with two pieces a layer moves itself (a soap bar, a shower head) and no widget.
+    // A screen with two pieces a layer moves itself (a soap bar, a shower head that takes touches
+    // itself: a grip) and no widget.
     GameView view;
     view.dragStarts = {{120, 300}, {500, 900}};
+    view.grips = {{500, 900}};
     MonkeyWeights weights;
     weights.touchPhase = 0;  // every touch down is then a drag's
     Monkey monkey(3, weights);
-    int drags = 0;
+    int drags = 0, fromTheGrip = 0;
     for (int i = 0; i < 4000 && drags < 20; ++i) {
         const std::string down = monkey.next(view).line;
         if (down.rfind("touch down ", 0) != 0) continue;
@@ -85,7 +87,9 @@ TEST(Monkey, PicksUpWhatADragCanStartFromMovesItAboutAndLetsGo) {
         ASSERT_TRUE(first.command) << down;
         const qe::Vec2 at = first.command->from;
         const bool onAPiece = std::abs(at.x - 120) <= 4 && std::abs(at.y - 300) <= 4;
-        EXPECT_TRUE(onAPiece || (std::abs(at.x - 500) <= 4 && std::abs(at.y - 900) <= 4)) << down;
+        const bool onTheGrip = std::abs(at.x - 500) <= 4 && std::abs(at.y - 900) <= 4;
+        EXPECT_TRUE(onAPiece || onTheGrip) << down;
+        fromTheGrip += onTheGrip ? 1 : 0;
         // Then only moves and pauses of the held finger, and the finger lifted where it was last.
         int moves = 0;
         qe::Vec2 last = at;
@@ -108,6 +112,8 @@ TEST(Monkey, PicksUpWhatADragCanStartFromMovesItAboutAndLetsGo) {
         ++drags;
     }
     EXPECT_EQ(drags, 20);
+    EXPECT_GT(fromTheGrip, drags / 2) << "a grip is what the finger reaches for first";
+    EXPECT_LT(fromTheGrip, drags) << "but not only";
 }
 
 TEST(Monkey, TheSystemTakingTheScreenEndsADrag) {

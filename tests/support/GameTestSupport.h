@@ -23,11 +23,16 @@
 #include <vector>
 
 #include "assets/SearchPaths.h"
+#include "engine/anim/GAFAsset.h"
 #include "engine/asset/FileUtils.h"
+#include "engine/asset/SpriteFrameCache.h"
+#include "engine/asset/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Clock.h"
 #include "engine/core/LocalTime.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/layout/CSLoader.h"
+#include "engine/layout/ReaderRegistry.h"
 #include "engine/scene/Director.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/support/TempDir.h"
@@ -35,6 +40,7 @@
 #include "pet/PetPerCent.h"
 #include "state/DataManager.h"
 #include "state/GameKeys.h"
+#include "state/KySoundManager.h"
 #include "state/ZoDate.h"
 
 namespace gametest {
@@ -215,6 +221,20 @@ inline void setNeed(PetPerCent::Need n, double value) {
     DataManager& data = *DataManager::getInstance();
     data.setFLoatWithKey(percentKey(n), value);
     data.setDateWithKey(dateKey(n), ZoDate::getCurrentDate());
+}
+
+// What a test that showed the game's screens leaves behind, let go: the director and its scenes,
+// the sounds, the atlases' frames, the layout readers and cached layouts, the animations, the
+// pictures and the audio engine's state.
+inline void releaseScreens() {
+    qe::Director::reset();
+    KySoundManager::getInstance()->stopAllKySound();
+    qe::SpriteFrameCache::getInstance().removeSpriteFrames();
+    qe::ReaderRegistry::clear();
+    qe::CSLoader::purgeCache();
+    qe::GAFAsset::purgeCache();
+    qe::TextureCache::getInstance().removeAllTextures();
+    qe::AudioEngine::getInstance().reset();
 }
 
 // The built assets, found through the launch's search directories.

@@ -3,11 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "engine/backend/FramePacer.h"
 #include "minigames/GameEnd.h"
 #include "minigames/GameOverVC.h"
 #include "minigames/GameSession.h"
@@ -27,42 +25,22 @@ constexpr int kGoldenScore = 22;
 constexpr std::uint64_t kGoldenHash = 6285253042169708603ull;
 const char* const kGoldenScript = QUILLO_TEST_DATA_DIR "/../swing/data/swing-golden.sim";
 
-SW_ChickenGameLayer* runningGame() {
-    qe::Scene* scene = GameSession::front();
-    if (!scene) return nullptr;
-    for (qe::Node* child : scene->getChildren())
-        if (auto* layer = dynamic_cast<SW_ChickenGameLayer*>(child)) return layer;
-    return nullptr;
-}
-
-GameOverVC* resultOf(const qe::Node* game) {
-    if (!game) return nullptr;
-    for (qe::Node* child : game->getChildren())
-        if (auto* dialog = dynamic_cast<GameOverVC*>(child)) return dialog;
-    return nullptr;
-}
+SW_ChickenGameLayer* runningGame() { return frontGame<SW_ChickenGameLayer>(); }
 
 // Plays with the bot until the result is shown (at most `seconds` of game time); from `enough`
 // points on the bot stops steering, so that the chick drifts into a side and the game ends.
 bool playWithBot(GameSession& session, const swing::Bot& bot, int enough = 25, double seconds = 300) {
-    for (int i = 0; i < static_cast<int>(seconds * 120); ++i) {
-        SW_ChickenGameLayer* game = runningGame();
-        if (!game) return false;
-        if (resultOf(game)) return true;
-        if (game->score() < enough && bot.decide(game->view())) {
-            if (!session.run("tap 320 400")) return false;
-        }
+    return playUntilResult<SW_ChickenGameLayer>(seconds, [&](SW_ChickenGameLayer& game) {
+        if (game.score() < enough && bot.decide(game.view()) && !session.run("tap 320 400")) return false;
         session.frame();
-    }
-    return false;
+        return true;
+    });
 }
 
 class SwingPlay : public GameSessionTest {
 protected:
-    SW_ChickenGameLayer* startFromMenu(GameSession& session) {
-        if (!session.runAll(kToTheMenu) || !session.run("press goSwing")) return nullptr;
-        session.settle();
-        return runningGame();
+    static SW_ChickenGameLayer* startFromMenu(GameSession& session) {
+        return openFromMenu<SW_ChickenGameLayer>(session, "goSwing");
     }
 };
 
@@ -90,7 +68,7 @@ TEST_P(SwingBotPlay, FromTheMenuAndTheGameKeepsTheContract) {
     EXPECT_EQ(KyLib::coin_GameMini, score);
     EXPECT_EQ(PayManager::getInstance()->getXu() - coinsBefore, score) << "coins paid = the score";
     EXPECT_EQ(data().getIntergerWithKey(minigames::bestScoreKey(minigames::kSwing)), std::max(3, score));
-    ASSERT_NE(resultOf(game), nullptr);
+    ASSERT_NE(resultOn(game), nullptr);
     EXPECT_EQ(game->chick()->propeller(), nullptr) << "the propeller broke off";
     // The tower rewinds until the ground is back, then everything stops.
     ASSERT_TRUE(session.run("wait 8"));
@@ -137,7 +115,7 @@ TEST_P(SwingSides, TheChickDiesOnTouchingASide) {
         EXPECT_EQ(game->score(), 0);
         EXPECT_EQ(game->chick()->propeller(), nullptr);
         ASSERT_TRUE(session.run("wait 1"));
-        EXPECT_NE(resultOf(game), nullptr);
+        EXPECT_NE(resultOn(game), nullptr);
     }
 }
 
@@ -200,12 +178,39 @@ TEST_F(SwingPlay, BackgroundMidFlightGivesNoLongStep) {
     EXPECT_FALSE(after.over);
 }
 
+// A stall of the desktop loop in mid-flight (a dragged window, a slow disk): the loop catches up
+// four frames at most, and the world and the row timer take each as one step of 1/120 s.
+TEST_F(SwingPlay, AStalledDesktopLoopGivesFourStepsOfOneIntervalAtMost) {
+    GameSession session(18);
+    SW_ChickenGameLayer* game = startFromMenu(session);
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(session.runAll({"tap 320 400", "wait 1.1", "tap 320 400", "wait 0.05"}));
+    auto rows = [game] {
+        int n = 0;
+        for (qe::Node* child : game->getChildren()) n += child->getTag() == SW_ChickenGameLayer::kLeftGirderTag;
+        return n;
+    };
+    const int rowsBefore = rows();
+    qe::FramePacer loop(1.0 / 120, 1.0 / 60);  // the desktop loop's, on a 60 Hz screen
+    const int frames = loop.advance(3.0);      // a three-second stall
+    ASSERT_EQ(frames, qe::FramePacer::kMaxCatchUpFrames);
+    const float dt = 1.0f / 120;
+    for (int i = 0; i < frames; ++i) {
+        const SW_ChickenGameLayer::View before = game->view();
+        session.frame();
+        const SW_ChickenGameLayer::View after = game->view();
+        EXPECT_NEAR(after.chickX - before.chickX, before.chickVx * dt + before.pull * dt * dt, 1.0f) << i;
+        EXPECT_FALSE(after.over);
+    }
+    EXPECT_LE(rows() - rowsBefore, 1) << "no row for each 2.3 s of the stall";
+}
+
 TEST_F(SwingPlay, ReplayBuildsANewGameInPlaceAfterAShortPause) {
     GameSession session(16);
     SW_ChickenGameLayer* game = startFromMenu(session);
     ASSERT_NE(game, nullptr);
     ASSERT_TRUE(session.runAll({"tap 320 400", "wait 4"}));  // into the left side
-    ASSERT_NE(resultOf(game), nullptr);
+    ASSERT_NE(resultOn(game), nullptr);
     ASSERT_TRUE(session.runAll({"wait 0.6", "press onRefresh", "wait 0.3"}));
     EXPECT_EQ(runningGame(), game) << "the old game stays for 0.4 s";
     ASSERT_TRUE(session.run("wait 0.15"));
@@ -217,42 +222,27 @@ TEST_F(SwingPlay, ReplayBuildsANewGameInPlaceAfterAShortPause) {
     EXPECT_EQ(qe::Director::getInstance().getSceneStackSize(), 2u) << "the room stays below";
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST_F(SwingPlay, GoldenReplay) {
-    // QUILLO_WRITE_GOLDEN=1 plays a new golden game with the bot and writes its script (after a
-    // change of the rules made on purpose; the score and hash below are then updated by hand).
-    if (std::getenv("QUILLO_WRITE_GOLDEN")) {
+    // The score and hash below are updated by hand after a new golden game is written.
+    if (writingGolden()) {
         GameSession session(kGoldenSeed);
         ASSERT_NE(startFromMenu(session), nullptr);
         ASSERT_TRUE(playWithBot(session, swing::Bot(), 22));
         ASSERT_TRUE(session.run("wait 3"));
-        std::ofstream(kGoldenScript, std::ios::binary)
-            << "# Swing chicken's golden replay: a fresh installation, the menu, one game played by the test bot.\n"
-               "# quillo-sim --time \"2026-05-28 22:06:40\" --seed 7 tests/swing/data/swing-golden.sim\n"
-            << session.script();
         SW_ChickenGameLayer* game = runningGame();
         ASSERT_NE(game, nullptr);
-        std::printf("golden: score %d, hash %llu\n", game->score(), static_cast<unsigned long long>(game->stateHash()));
+        writeGolden(
+            session, kGoldenScript,
+            "# Swing chicken's golden replay: a fresh installation, the menu, one game played by the test bot.\n"
+            "# quillo-sim --time \"2026-05-28 22:06:40\" --seed 7 tests/swing/data/swing-golden.sim\n",
+            game->score(), game->stateHash());
         GTEST_SKIP() << "written; run again without QUILLO_WRITE_GOLDEN";
     }
     GameSession session(kGoldenSeed);
-    std::istringstream script(readFile(kGoldenScript));
-    int lines = 0;
-    for (std::string line; std::getline(script, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        ASSERT_TRUE(session.run(line));
-        ++lines;
-    }
-    ASSERT_GT(lines, 20);
+    ASSERT_TRUE(replayGolden(session, kGoldenScript));
     SW_ChickenGameLayer* game = runningGame();
     ASSERT_NE(game, nullptr);
-    ASSERT_NE(resultOf(game), nullptr) << "the game is over at the end of the script";
+    ASSERT_NE(resultOn(game), nullptr) << "the game is over at the end of the script";
     EXPECT_TRUE(game->isLanded());
     EXPECT_EQ(game->score(), kGoldenScore);
     EXPECT_EQ(game->stateHash(), kGoldenHash);

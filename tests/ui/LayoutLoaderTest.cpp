@@ -432,5 +432,25 @@ TEST_F(LayoutLoaderTest, PercentRulesFollowTheParentWhenLaidOutAgain) {
     EXPECT_EQ(root->getChildByName("corner")->getPosition(), (Vec2{740, 1096}));
 }
 
+// A screen's root is often a scene or a plain node rather than a panel, and pictures hang from
+// plain nodes: their children's rules are kept and followed all the same.
+TEST_F(LayoutLoaderTest, RulesUnderParentsThatAreNoWidgetsFollowThemToo) {
+    for (const char* type : {"Scene", "Node", "Sprite"}) {
+        const std::string text = std::string(R"({"root": {"type": ")") + type +
+                                 R"(", "name": "root", "size": [640, 1136], "children": [
+            {"type": "Button", "name": "button", "size": [100, 100], "layout": {"percentPosition": [0.86, 0.07]}},
+            {"type": "Node", "name": "group", "size": [640, 200], "layout": {"percentSize": [1, 0.25]},
+             "children": [{"type": "Sprite", "name": "inside", "layout": {"percentPosition": [0.5, 0.5]}}]}]}})";
+        RefPtr<Node> root = CSLoader::createNodeFromString(text, "Plain.csb");
+        ASSERT_TRUE(root) << type;
+        root->setContentSize({1000, 1136});
+        ui::Helper::doLayout(root.get());
+        EXPECT_FLOAT_EQ(root->getChildByName("button")->getPositionX(), 860) << type;
+        Node* group = root->getChildByName("group");
+        EXPECT_EQ(group->getContentSize(), (Size{1000, 284})) << type;
+        EXPECT_EQ(group->getChildByName("inside")->getPosition(), (Vec2{500, 142})) << type;
+    }
+}
+
 }  // namespace
 }  // namespace qe::test

@@ -26,10 +26,12 @@ std::filesystem::path defaultDataDirectory() {
 }
 
 const char* desktopUsage() {
-    return "usage: quillo [--data DIR] [--window WxH] [--no-vsync] [--screenshots DIR]\n"
+    return "usage: quillo [--data DIR] [--window WxH] [--no-vsync] [--renderer auto|software|window]\n"
+           "              [--screenshots DIR]\n"
            "  --data DIR        the data directory (default $XDG_DATA_HOME/quillo or ~/.local/share/quillo)\n"
            "  --window WxH      the window size in screen points (default: portrait, fitting the screen)\n"
            "  --no-vsync        no vertical sync\n"
+           "  --renderer R      auto (default), software (drawn in memory, changes shown) or window\n"
            "  --screenshots DIR where F12 writes numbered screenshots (default DATA/screenshots)\n";
 }
 
@@ -57,6 +59,18 @@ std::optional<DesktopOptions> parseDesktopOptions(const std::vector<std::string>
             }
         } else if (arg == "--no-vsync") {
             options.vsync = false;
+        } else if (arg == "--renderer") {
+            const std::string* v = value();
+            if (v && *v == "auto") {
+                options.renderer = DesktopOptions::Renderer::Auto;
+            } else if (v && *v == "software") {
+                options.renderer = DesktopOptions::Renderer::Software;
+            } else if (v && *v == "window") {
+                options.renderer = DesktopOptions::Renderer::Window;
+            } else {
+                error = "--renderer needs auto, software or window";
+                return std::nullopt;
+            }
         } else if (arg == "--screenshots") {
             const std::string* v = value();
             if (!v || v->empty()) {

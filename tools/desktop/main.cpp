@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -83,12 +84,29 @@ int main(int argc, char** argv) {
     std::random_device entropy;
     qe::Random::shared().seed((std::uint64_t{entropy()} << 32) ^ entropy());
 
+    // Where the OpenGL is Mesa's software one, it starts a drawing thread for every core and wakes
+    // them all for each part of the picture drawn; the game's parts are small (at idle a few
+    // thousand pixels a frame), so two threads draw them at less cost. A value the player set stays.
+    setenv("LP_NUM_THREADS", "2", 0);
+
     int status = 0;
     {
         qe::sdl::SdlConfig config;
         config.width = options.width;
         config.height = options.height;
         config.vsync = options.vsync;
+        using Drawing = qe::sdl::SdlConfig::Drawing;
+        switch (options.renderer) {
+            case DesktopOptions::Renderer::Auto:
+                config.drawing = Drawing::Auto;
+                break;
+            case DesktopOptions::Renderer::Software:
+                config.drawing = Drawing::Processor;
+                break;
+            case DesktopOptions::Renderer::Window:
+                config.drawing = Drawing::Accelerated;
+                break;
+        }
         qe::sdl::SdlBackend backend(config);
         if (!backend.open()) return kExitNoWindow;
         backend.setScreenshotFolder(options.screenshots);

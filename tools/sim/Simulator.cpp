@@ -326,11 +326,14 @@ std::vector<TouchTarget> Simulator::touchTargets() const {
 namespace {
 
 // Collects the drag starts under `node`; `listening`: some node above listens to touches.
-void collectDragStarts(qe::Node& node, bool listening, std::vector<qe::Vec2>& out) {
-    // A widget that takes touches is a touch target, with all it holds.
+void collectDragStarts(qe::Node& node, bool listening, std::vector<DragStart>& out) {
+    // A widget that takes touches is a touch target, with all it holds; one that lets the touches
+    // through to what lies under it (a piece its layer drags about) is a drag start as well.
     auto* widget = dynamic_cast<qe::ui::Widget*>(&node);
-    if (!node.isVisible() || (widget && widget->isTouchEnabled())) return;
-    listening = listening || qe::Director::getInstance().getEventDispatcher().hasLiveTouchListener(&node);
+    const bool target = widget && widget->isTouchEnabled();
+    if (!node.isVisible() || (target && widget->isSwallowTouches())) return;
+    const bool own = target || qe::Director::getInstance().getEventDispatcher().hasLiveTouchListener(&node);
+    listening = listening || own;
     if (listening && node.getDisplayedOpacity() > 0) {
         const qe::Size& s = node.getContentSize();
         const qe::Vec2 corners[] = {{0, 0}, {s.width, 0}, {0, s.height}, {s.width, s.height}};
@@ -345,15 +348,16 @@ void collectDragStarts(qe::Node& node, bool listening, std::vector<qe::Vec2>& ou
         const qe::Size screen = qe::Director::getInstance().getVisibleSize();
         if (std::isfinite(area) && area > 0 && area <= screen.width * screen.height / 4 && centre.x >= 0 &&
             centre.y >= 0 && centre.x <= screen.width && centre.y <= screen.height)
-            out.push_back(centre);
+            out.push_back({centre, own});
     }
+    if (target) return;
     for (qe::Node* child : node.getChildren()) collectDragStarts(*child, listening, out);
 }
 
 }  // namespace
 
-std::vector<qe::Vec2> Simulator::dragStarts() const {
-    std::vector<qe::Vec2> out;
+std::vector<DragStart> Simulator::dragStarts() const {
+    std::vector<DragStart> out;
     qe::Scene* scene = qe::Director::getInstance().getRunningScene();
     // Touches wait while a transition runs.
     if (!scene || dynamic_cast<qe::TransitionScene*>(scene)) return out;
@@ -389,8 +393,13 @@ std::string Simulator::targetsJson() const {
     }
     j["targets"] = std::move(targets);
     Json drags = Json::array();
-    for (const qe::Vec2& p : dragStarts()) drags.push_back(Json::array({rounded(p.x), rounded(p.y)}));
+    Json grips = Json::array();
+    for (const DragStart& d : dragStarts()) {
+        drags.push_back(Json::array({rounded(d.centre.x), rounded(d.centre.y)}));
+        if (d.grip) grips.push_back(Json::array({rounded(d.centre.x), rounded(d.centre.y)}));
+    }
     j["drags"] = std::move(drags);
+    j["grips"] = std::move(grips);
     return dumpLine(j);
 }
 

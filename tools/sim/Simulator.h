@@ -56,6 +56,13 @@ struct TouchTarget {
     std::string press;  // a name `press` finds this very node by, or empty (then it is tapped)
 };
 
+// Where a drag could pick something up.
+struct DragStart {
+    qe::Vec2 centre;    // design points
+    bool grip = false;  // the piece takes touches itself (a listener of its own, or a widget that
+                        // lets its touches through): what a player reaches for first
+};
+
 struct Outcome {
     bool ok = true;
     bool quit = false;  // the script asked the process to end now
@@ -85,10 +92,11 @@ public:
     // two scenes first), wherever they are, whatever screen this is.
     std::vector<TouchTarget> touchTargets() const;
     // Where a drag could pick something up: the centres of the visible, drawn pieces (nothing
-    // larger than a quarter of the screen, nothing in or under a widget that takes touches) of the
-    // nodes that listen to touches themselves, the pieces' own listeners included. A soap bar or a
-    // shower head that a layer moves under the finger is found here without its name.
-    std::vector<qe::Vec2> dragStarts() const;
+    // larger than a quarter of the screen) of the nodes that listen to touches themselves, the
+    // pieces' own listeners included, and of the widgets that take touches but let them through
+    // to what lies under them; nothing in a widget that keeps its touches (a button). A soap bar or
+    // a shower head that a layer moves under the finger is found here without its name.
+    std::vector<DragStart> dragStarts() const;
     // The screens showing, by class: the running scene (a transition's own class while one
     // runs), and "Scene/Layer" for each visible layer on it made from a layout of its own (a
     // dialog ending in VC, an alert).

@@ -148,10 +148,15 @@ Step Monkey::nextPlanned() {
 }
 
 Step Monkey::pickUpAndDrag(const GameView& view) {
-    // Mostly from the pieces a layer moves itself, now and then from a widget.
-    const bool fromPiece = !view.dragStarts.empty() && (view.targets.empty() || random_.chance(0.75));
+    // Mostly from a grip, else from any piece a layer moves itself, now and then from a widget.
     auto pick = [&](const auto& list) { return list[static_cast<std::size_t>(random_.range(0, list.size() - 1))]; };
-    qe::Vec2 at = fromPiece ? pick(view.dragStarts) : pick(view.targets).centre;
+    qe::Vec2 at;
+    if (!view.grips.empty() && random_.chance(0.6))
+        at = pick(view.grips);
+    else if (!view.dragStarts.empty() && (view.targets.empty() || random_.chance(0.75)))
+        at = pick(view.dragStarts);
+    else
+        at = pick(view.targets).centre;
     at = {static_cast<float>(std::round((at.x + random_.range(-4, 4)) * 10) / 10),
           static_cast<float>(std::round((at.y + random_.range(-4, 4)) * 10) / 10)};
     fingerDown_ = true;
@@ -208,7 +213,9 @@ Step Monkey::next(const GameView& view) {
                                             w.sleepForward,
                                             w.sleepBack,
                                             w.kill,
-                                            pieces ? w.pickUpAndDrag : 0};
+                                            !view.grips.empty() ? w.pickUpAndDrag * w.gripsInvite
+                                            : pieces            ? w.pickUpAndDrag
+                                                                : 0};
     double total = 0;
     for (double x : weights) total += x;
     double r = random_.unit() * total;

@@ -44,8 +44,9 @@ struct GameView {
     bool textFieldAttached = false;  // typed text goes somewhere
     std::vector<Target> targets;     // front to back does not matter
     // Where a drag could pick something up (Simulator::dragStarts): the drawn pieces of the nodes
-    // that listen to touches.
+    // that listen to touches, and of those the grips, pieces that take touches themselves.
     std::vector<qe::Vec2> dragStarts;
+    std::vector<qe::Vec2> grips;
 };
 
 // What the monkey chose: a script line, or the end of the process.
@@ -64,6 +65,8 @@ struct MonkeyWeights {
     // A finger put down on something that takes touches (a drag start or a widget), moved about
     // in a few legs with pauses while it is held, and lifted: one line a step.
     double pickUpAndDrag = 8;
+    // Things to grab on the screen (grips) invite a grab: the pick-ups' weight times this.
+    double gripsInvite = 5;
     double touchPhase = 6;  // a single down, move or up of a finger held across other steps
     double keyBack = 4;
     double type = 10;  // only while a text field takes text

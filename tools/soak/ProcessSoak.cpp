@@ -179,10 +179,14 @@ GameView viewFromTargets(const std::string& line, std::vector<std::string>& scre
             view.targets.push_back(std::move(target));
         }
     }
-    if (j.contains("drags") && j["drags"].is_array())
-        for (const Json& d : j["drags"])
+    auto points = [&j](const char* name, std::vector<qe::Vec2>& into) {
+        if (!j.contains(name) || !j[name].is_array()) return;
+        for (const Json& d : j[name])
             if (d.is_array() && d.size() >= 2 && d[0].is_number() && d[1].is_number())
-                view.dragStarts.push_back({d[0].get<float>(), d[1].get<float>()});
+                into.push_back({d[0].get<float>(), d[1].get<float>()});
+    };
+    points("drags", view.dragStarts);
+    points("grips", view.grips);
     return view;
 }
 

@@ -64,7 +64,10 @@ GameView viewOf(sim::Simulator& simulator) {
     view.background = simulator.backend().isInBackground();
     view.textFieldAttached = qe::ImeDispatcher::shared().attached() != nullptr;
     for (sim::TouchTarget& t : simulator.touchTargets()) view.targets.push_back(Target{t.centre, std::move(t.press)});
-    view.dragStarts = simulator.dragStarts();
+    for (const sim::DragStart& d : simulator.dragStarts()) {
+        view.dragStarts.push_back(d.centre);
+        if (d.grip) view.grips.push_back(d.centre);
+    }
     return view;
 }
 

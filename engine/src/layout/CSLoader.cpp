@@ -339,8 +339,7 @@ Node* buildNode(const LayoutNodeData& d, const Size& parentSize, BuildContext& c
         if (!child) continue;
         addToParent(node, child);
         if (c.layout)
-            if (auto* parentWidget = dynamic_cast<ui::Widget*>(child->getParent()))
-                parentWidget->setChildLayoutRule(child, *c.layout);
+            if (Node* parent = child->getParent()) parent->setChildLayoutRule(child, *c.layout);
     }
     if (owner) ctx.owners.pop_back();
     return node;

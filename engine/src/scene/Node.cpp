@@ -435,4 +435,24 @@ void Node::draw(Renderer&, const AffineTransform&) {}
 
 void Node::describe(NodeDescription&) const {}
 
+// --- layout ---------------------------------------------------------------------------------------
+
+void Node::setChildLayoutRule(Node* child, const ui::LayoutRule& rule) {
+    if (!child) return;
+    std::erase_if(childRules_, [this](const auto& entry) { return entry.first->getParent() != this; });
+    for (auto& entry : childRules_) {
+        if (entry.first.get() == child) {
+            entry.second = rule;
+            return;
+        }
+    }
+    if (child->getParent() == this) childRules_.emplace_back(child, rule);
+}
+
+const ui::LayoutRule* Node::getChildLayoutRule(const Node* child) const {
+    for (const auto& entry : childRules_)
+        if (entry.first.get() == child && child->getParent() == this) return &entry.second;
+    return nullptr;
+}
+
 }  // namespace qe

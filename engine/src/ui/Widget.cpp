@@ -253,24 +253,6 @@ void Widget::updateContentSizeFromRenderer() {
     settingAutoSize_ = false;
 }
 
-void Widget::setChildLayoutRule(Node* child, const LayoutRule& rule) {
-    if (!child) return;
-    std::erase_if(childRules_, [this](const auto& entry) { return entry.first->getParent() != this; });
-    for (auto& entry : childRules_) {
-        if (entry.first.get() == child) {
-            entry.second = rule;
-            return;
-        }
-    }
-    if (child->getParent() == this) childRules_.emplace_back(child, rule);
-}
-
-const LayoutRule* Widget::getChildLayoutRule(const Node* child) const {
-    for (const auto& entry : childRules_)
-        if (entry.first.get() == child && child->getParent() == this) return &entry.second;
-    return nullptr;
-}
-
 // --- drawing --------------------------------------------------------------------------------------
 
 void Widget::addProtectedChild(Node* node, int z) {
@@ -320,14 +302,12 @@ void Widget::updateDisplayedColor(const Color3B& parentColor) {
 
 void Helper::doLayout(Node* root) {
     if (!root) return;
-    auto* widget = dynamic_cast<Widget*>(root);
     std::vector<RefPtr<Node>> children(root->getChildren().begin(), root->getChildren().end());
     for (auto& child : children) {
         if (child->getParent() != root) continue;
         // The parent's size may change while its children follow their rules; read it each time.
-        if (widget)
-            if (const LayoutRule* rule = widget->getChildLayoutRule(child.get()))
-                rule->apply(child.get(), root->getContentSize());
+        if (const LayoutRule* rule = root->getChildLayoutRule(child.get()))
+            rule->apply(child.get(), root->getContentSize());
         doLayout(child.get());
     }
 }

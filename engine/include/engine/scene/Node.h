@@ -13,10 +13,12 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
+#include "engine/ui/LayoutRule.h"
 
 namespace qe {
 
@@ -79,6 +81,12 @@ public:
     Scene* getScene() const;
     // Whether `root` is this node or one of its ancestors.
     bool isInSubtreeOf(const Node* root) const;
+
+    // --- layout ---------------------------------------------------------------------------------
+    // The rule a child follows when this node is laid out again (ui::Helper::doLayout), kept while
+    // it is this node's child.
+    void setChildLayoutRule(Node* child, const ui::LayoutRule& rule);
+    const ui::LayoutRule* getChildLayoutRule(const Node* child) const;
 
     // --- ordering -------------------------------------------------------------------------------
     // Children are drawn (and touch listeners of the scene graph ordered) by local z-order;
@@ -278,6 +286,7 @@ private:
 
     Node* parent_ = nullptr;
     std::vector<Node*> children_;  // retained
+    std::vector<std::pair<RefPtr<Node>, ui::LayoutRule>> childRules_;
     bool reorderDirty_ = false;
     int localZOrder_ = 0;
     std::uint64_t orderOfArrival_ = 0;

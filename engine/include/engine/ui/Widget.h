@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/scene/Node.h"
+#include "engine/ui/LayoutRule.h"
 
 namespace qe {
 
@@ -35,36 +36,6 @@ enum class TouchEventType { Began, Moved, Ended, Canceled };
 // Where a picture name is looked up. Both kinds resolve a sprite frame first and then a file, so
 // a wrong kind still finds the picture; the parameter is kept for the game's call sites.
 enum class TextureResType { Local, Plist };
-
-// How a child follows its parent's size when the parent is laid out again (Helper::doLayout).
-// Percentages are fractions of the parent's content size; margins are design points.
-struct LayoutRule {
-    enum class HorizontalEdge { None, Left, Right, Center };
-    enum class VerticalEdge { None, Bottom, Top, Center };
-
-    bool usePercentX = false;
-    bool usePercentY = false;
-    Vec2 positionPercent;
-    bool usePercentWidth = false;
-    bool usePercentHeight = false;
-    Vec2 sizePercent;
-    // Edges pin the child's bounding box to a side of the parent at its margin (Center keeps its
-    // centre at the parent's centre). Stretching makes the size span the parent minus both
-    // margins of that axis.
-    HorizontalEdge horizontalEdge = HorizontalEdge::None;
-    VerticalEdge verticalEdge = VerticalEdge::None;
-    float leftMargin = 0, rightMargin = 0, topMargin = 0, bottomMargin = 0;
-    bool stretchWidth = false;
-    bool stretchHeight = false;
-
-    bool isEmpty() const {
-        return !usePercentX && !usePercentY && !usePercentWidth && !usePercentHeight &&
-               horizontalEdge == HorizontalEdge::None && verticalEdge == VerticalEdge::None && !stretchWidth &&
-               !stretchHeight;
-    }
-    // Sizes and places `node` inside a parent of `parentSize`.
-    void apply(Node* node, const Size& parentSize) const;
-};
 
 class Widget : public Node {
 public:
@@ -139,10 +110,6 @@ public:
     virtual void ignoreContentAdaptWithSize(bool ignore);
     bool isIgnoreContentAdaptWithSize() const { return ignoreSize_; }
 
-    // The rule a child follows when this widget is laid out again.
-    void setChildLayoutRule(Node* child, const LayoutRule& rule);
-    const LayoutRule* getChildLayoutRule(const Node* child) const;
-
     // --- drawing --------------------------------------------------------------------------------
     void visit(Renderer& renderer, const AffineTransform& parentTransform, bool parentDirty) override;
     void updateDisplayedOpacity(std::uint8_t parentOpacity) override;
@@ -197,15 +164,14 @@ private:
     std::string callbackType_;
     Vec2 touchBegan_, touchMoved_, touchEnded_;
     std::vector<RefPtr<Node>> protected_;
-    std::vector<std::pair<RefPtr<Node>, LayoutRule>> childRules_;
     bool settingAutoSize_ = false;
 };
 
 // Layout helpers.
 class Helper {
 public:
-    // Lays out the subtree again: each child follows its rule (kept by a widget parent) against
-    // its parent's current size, then its own children follow, top down.
+    // Lays out the subtree again: each child follows the rule its parent keeps for it against the
+    // parent's current size, then its own children follow, top down.
     static void doLayout(Node* root);
     // Depth-first search for a widget by name (the root included).
     static Widget* seekWidgetByName(Widget* root, std::string_view name);

@@ -60,7 +60,10 @@ public:
         for (; i < common; ++i) {
             if (before[i] == now[i]) continue;
             if (before.size() != now.size()) break;  // from here on the lists no longer line up
-            add(unite(before[i].bounds, now[i].bounds));
+            // Where it was and where it is, each on its own: a picture that moves far does not
+            // make everything between its two places drawn again.
+            add(before[i].bounds);
+            add(now[i].bounds);
         }
         if (before.size() != now.size()) {
             for (std::size_t j = i; j < before.size(); ++j) add(before[j].bounds);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <string_view>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "FrameRecorder.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/backend/FramePacer.h"
 #include "engine/backend/sdl/SdlAudioBackend.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/core/Log.h"
@@ -23,8 +25,6 @@ constexpr float kDesignWidth = 640.0f;
 constexpr float kDesignHeight = 1136.0f;
 // Share of the screen's usable height the window takes by default (room for a title bar).
 constexpr float kScreenShare = 0.9f;
-// Frames run in one pass at most; beyond it the game slows down rather than racing to catch up.
-constexpr int kMaxCatchUpFrames = 4;
 constexpr double kFallbackInterval = 1.0 / 60.0;
 // How long the loop sleeps per pass while no frames run (in the background).
 constexpr int kIdleWaitMs = 100;
@@ -56,6 +56,30 @@ KeyCode keyCodeFor(SDL_Keycode key) {
     }
 }
 
+// Whether `renderer` draws with the processor after all: SDL's software renderer, or an OpenGL
+// whose driver rasterises in software. `what` names it.
+bool drawsWithProcessor(SDL_Renderer* renderer, std::string& what) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    const std::string_view name = info.name;
+    what = info.name;
+    if (name == "software") return true;
+    if (name.substr(0, 6) != "opengl") return false;
+    // The renderer's context is current: its driver says what it is.
+    using GetString = const unsigned char* (*)(unsigned);
+    void* address = SDL_GL_GetProcAddress("glGetString");
+    if (!address) return false;
+    GetString getString = nullptr;
+    std::memcpy(&getString, &address, sizeof getString);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* text = getString(kGlRenderer);
+    if (!text) return false;
+    what = reinterpret_cast<const char*>(text);
+    for (const char* mark : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (what.find(mark) != std::string::npos) return true;
+    return false;
+}
+
 }  // namespace
 
 SdlBackend::SdlBackend(SdlConfig config)
@@ -68,8 +92,11 @@ SdlBackend::~SdlBackend() {
     // The mixer goes before SDL itself; the engine gets a fresh recorder in its place.
     if (startedVideo_) AudioEngine::getInstance().setBackend(nullptr);
     renderer_.reset();
+    if (memorySdl_) SDL_DestroyRenderer(memorySdl_);
+    if (memory_) SDL_FreeSurface(memory_);
     if (canvas_) SDL_DestroyTexture(canvas_);
     if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (hidden_) SDL_DestroyWindow(hidden_);
     if (window_) SDL_DestroyWindow(window_);
     if (startedVideo_) SDL_Quit();
 }
@@ -112,23 +139,50 @@ bool SdlBackend::open() {
     }
     SDL_SetWindowMinimumSize(window_, 160, 284);
 
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
+        refreshInterval_ = 1.0 / mode.refresh_rate;
+
+    using Drawing = SdlConfig::Drawing;
     const Uint32 flags = config_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | flags);
-    if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | flags);
-    if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!sdl_) {
-        logError("desktop: no renderer for the window (%s)", SDL_GetError());
-        return false;
+    std::string processor;
+    bool software = config_.drawing == Drawing::Processor;
+    if (!software) {
+        sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | flags);
+        // Presenting through it would cost the processor a whole window every time.
+        if (sdl_ && config_.drawing == Drawing::Auto && drawsWithProcessor(sdl_, processor)) {
+            SDL_DestroyRenderer(sdl_);
+            sdl_ = nullptr;
+            if (processor == "software" || !openWindowSurface() || !openReadBack()) software = true;
+        }
+    }
+    if (software && openWindowSurface()) {
+        showing_ = Showing::Memory;
+    } else if (!sdl_) {
+        sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | flags);
+        if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | flags);
+        if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, 0);
+        if (!sdl_) {
+            logError("desktop: no renderer for the window (%s)", SDL_GetError());
+            return false;
+        }
     }
     SDL_RendererInfo info{};
-    SDL_GetRendererInfo(sdl_, &info);
-    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    renderer_ = std::make_unique<SdlRenderer>(sdl_);
-    updateFrameSize();
+    if (sdl_) {
+        SDL_GetRendererInfo(sdl_, &info);
+        vsync_ = showing_ == Showing::Present && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        renderer_ = std::make_unique<SdlRenderer>(sdl_);
+    }
     const Size pixels = pixelSize();
-    logInfo("desktop: window %d x %d points, %d x %d pixels, renderer %s%s", width, height,
-            static_cast<int>(pixels.width), static_cast<int>(pixels.height), info.name ? info.name : "?",
-            vsync_ ? ", vertical sync" : "");
+    if (showing_ != Showing::Present && !fitCanvas(static_cast<int>(pixels.width), static_cast<int>(pixels.height)))
+        return false;
+    updateFrameSize();
+    std::string drawing = showing_ == Showing::Memory ? "software renderer in memory"
+                                                      : std::string("renderer ") + (info.name ? info.name : "?");
+    if (showing_ != Showing::Present) drawing += ", changed parts shown";
+    if (!processor.empty()) drawing += " (its OpenGL is " + processor + ")";
+    logInfo("desktop: window %d x %d points, %d x %d pixels, %s%s", width, height, static_cast<int>(pixels.width),
+            static_cast<int>(pixels.height), drawing.c_str(), vsync_ ? ", vertical sync" : "");
 
     // SDL starts with text input on; the game asks for the keyboard through its text fields.
     SDL_StopTextInput();
@@ -225,6 +279,10 @@ SdlBackend::QuestionLayout SdlBackend::questionLayout() const {
 
 void SdlBackend::drawQuestion(const QuestionLayout& layout, const std::string& title, const std::string& text) {
     const FrameMapping mapping = client().frameMapping();
+    const Size pixels = pixelSize();
+    if (showing_ != Showing::Present && !fitCanvas(static_cast<int>(pixels.width), static_cast<int>(pixels.height)))
+        return;
+    if (showing_ == Showing::ReadBack) SDL_SetRenderTarget(sdl_, canvas_);
     const AffineTransform world;
     renderer_->beginFrame(Viewport::from(mapping));
     client().drawScreen(*renderer_);
@@ -253,14 +311,124 @@ void SdlBackend::drawQuestion(const QuestionLayout& layout, const std::string& t
         shotRequested_ = false;
         takeScreenshot();
     }
-    SDL_RenderPresent(sdl_);
+    present({});
 }
 
 Size SdlBackend::pixelSize() const {
     int w = 0, h = 0;
-    if (sdl_ && SDL_GetRendererOutputSize(sdl_, &w, &h) == 0) return {static_cast<float>(w), static_cast<float>(h)};
-    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    if (showing_ == Showing::Present && sdl_ && SDL_GetRendererOutputSize(sdl_, &w, &h) == 0)
+        return {static_cast<float>(w), static_cast<float>(h)};
+    if (window_) SDL_GetWindowSizeInPixels(window_, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+bool SdlBackend::openWindowSurface() {
+    // The window system's own picture of the window: SDL would otherwise show a window's surface
+    // through an OpenGL texture where it can, a whole window per update.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_GetWindowSurface(window_)) return true;
+    logInfo("desktop: the window has no picture to show a part of (%s)", SDL_GetError());
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    return false;
+}
+
+bool SdlBackend::openReadBack() {
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    hidden_ = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, std::max(w, 1), std::max(h, 1),
+                               SDL_WINDOW_HIDDEN);
+    sdl_ = hidden_ ? SDL_CreateRenderer(hidden_, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (sdl_ && SDL_RenderTargetSupported(sdl_)) {
+        showing_ = Showing::ReadBack;
+        return true;
+    }
+    logInfo("desktop: no hidden window to draw with OpenGL in (%s)", SDL_GetError());
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    sdl_ = nullptr;
+    if (hidden_) SDL_DestroyWindow(hidden_);
+    hidden_ = nullptr;
+    return false;
+}
+
+bool SdlBackend::fitCanvas(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (memory_ && memory_->w == width && memory_->h == height && (memorySdl_ || canvas_)) return true;
+    if (memorySdl_) {
+        // Made anew at the new size; the pictures are uploaded again as they are drawn.
+        renderer_.reset();
+        SDL_DestroyRenderer(memorySdl_);
+        memorySdl_ = nullptr;
+    }
+    if (memory_) SDL_FreeSurface(memory_);
+    memory_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    redraw_ = true;
+    if (!memory_) {
+        logError("desktop: no picture of %d x %d pixels (%s)", width, height, SDL_GetError());
+        return false;
+    }
+    SDL_SetSurfaceBlendMode(memory_, SDL_BLENDMODE_NONE);
+    if (showing_ == Showing::ReadBack) {
+        // The renderer's own window follows, so that its output is the canvas's size.
+        SDL_SetWindowSize(hidden_, width, height);
+        if (canvas_) SDL_DestroyTexture(canvas_);
+        canvas_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        canvasWidth_ = width;
+        canvasHeight_ = height;
+        if (!canvas_) {
+            logError("desktop: no canvas of %d x %d pixels (%s)", width, height, SDL_GetError());
+            return false;
+        }
+        return true;
+    }
+    memorySdl_ = SDL_CreateSoftwareRenderer(memory_);
+    if (!memorySdl_) {
+        logError("desktop: no software renderer for %d x %d pixels (%s)", width, height, SDL_GetError());
+        return false;
+    }
+    renderer_ = std::make_unique<SdlRenderer>(memorySdl_);
+    renderer_->setSoftwareSurface(memory_);
+    return true;
+}
+
+void SdlBackend::present(const std::vector<SDL_Rect>& parts) {
+    if (showing_ == Showing::Present) {
+        SDL_RenderPresent(sdl_);
+        const Size pixels = pixelSize();
+        shownPixels_ = static_cast<std::int64_t>(pixels.width) * static_cast<std::int64_t>(pixels.height);
+        return;
+    }
+    const std::vector<SDL_Rect> whole{SDL_Rect{0, 0, memory_->w, memory_->h}};
+    const std::vector<SDL_Rect>& shown = parts.empty() ? whole : parts;
+    if (showing_ == Showing::Memory) {
+        SDL_RenderFlush(memorySdl_);
+    } else {
+        for (const SDL_Rect& part : shown) {
+            SDL_Rect inside{};
+            if (!SDL_IntersectRect(&part, &whole[0], &inside)) continue;
+            auto* first = static_cast<std::uint8_t*>(memory_->pixels) +
+                          static_cast<std::ptrdiff_t>(inside.y) * memory_->pitch + inside.x * 4;
+            if (SDL_RenderReadPixels(sdl_, &inside, SDL_PIXELFORMAT_ARGB8888, first, memory_->pitch) != 0)
+                logWarning("desktop: the picture could not be read back (%s)", SDL_GetError());
+        }
+    }
+    SDL_Surface* window = SDL_GetWindowSurface(window_);
+    if (!window) {
+        logWarning("desktop: the window's picture is gone (%s)", SDL_GetError());
+        return;
+    }
+    std::vector<SDL_Rect> updated;
+    std::int64_t area = 0;
+    for (const SDL_Rect& part : shown) {
+        SDL_Rect from = part, to = part;
+        if (SDL_BlitSurface(memory_, &from, window, &to) != 0 || to.w <= 0 || to.h <= 0) continue;
+        updated.push_back(to);
+        area += std::int64_t{to.w} * to.h;
+    }
+    if (!updated.empty() &&
+        SDL_UpdateWindowSurfaceRects(window_, updated.data(), static_cast<int>(updated.size())) != 0)
+        logWarning("desktop: the window's picture was not updated (%s)", SDL_GetError());
+    shownPixels_ = area;
 }
 
 void SdlBackend::updateFrameSize() { client().frameSizeChanged(pixelSize()); }
@@ -462,7 +630,9 @@ void SdlBackend::step(double dt, bool draw) {
 void SdlBackend::drawChanges(BackendClient& app) {
     const Size pixels = pixelSize();
     const int w = static_cast<int>(pixels.width), h = static_cast<int>(pixels.height);
-    if (!canvas_ || canvasWidth_ != w || canvasHeight_ != h) {
+    if (showing_ != Showing::Present) {
+        if (!fitCanvas(w, h)) return;
+    } else if (!canvas_ || canvasWidth_ != w || canvasHeight_ != h) {
         if (canvas_) SDL_DestroyTexture(canvas_);
         canvas_ = SDL_RenderTargetSupported(sdl_)
                       ? SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
@@ -472,24 +642,30 @@ void SdlBackend::drawChanges(BackendClient& app) {
         redraw_ = true;
     }
     const FrameMapping mapping = app.frameMapping();
-    const bool whole = redraw_ || !canvas_ || recorder_->layered() || shown_->layered();
+    const bool kept = canvas_ || memorySdl_;  // a picture that keeps what is not drawn again
+    const bool whole = redraw_ || !kept || recorder_->layered() || shown_->layered();
     const std::vector<Rect> changed =
         whole ? std::vector<Rect>{} : FrameRecorder::difference(shown_->entries(), recorder_->entries());
     if (!whole && changed.empty() && !shotRequested_) return;
     if (canvas_) SDL_SetRenderTarget(sdl_, canvas_);
+    std::vector<SDL_Rect> parts;
     if (whole) {
         renderer_->beginFrame(Viewport::from(mapping));
         app.drawScreen(*renderer_);
         renderer_->endFrame();
     }
     // Each changed part on its own: the scene is visited once per part, but only its pixels are
-    // filled.
+    // filled (the renderer's clip is the part in whole pixels), and only they are shown.
     for (const Rect& part : changed) {
         renderer_->beginPartialFrame(Viewport::from(mapping), part);
+        SDL_Rect drawn{};
+        SDL_RenderGetClipRect(renderer_->sdlRenderer(), &drawn);
+        if (drawn.w > 0 && drawn.h > 0) parts.push_back(drawn);
         app.drawScreen(*renderer_);
         renderer_->endFrame();
     }
-    if (canvas_) {
+    if (whole) parts.clear();
+    if (canvas_ && showing_ == Showing::Present) {
         SDL_SetRenderTarget(sdl_, nullptr);
         SDL_RenderSetClipRect(sdl_, nullptr);
         SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
@@ -499,7 +675,12 @@ void SdlBackend::drawChanges(BackendClient& app) {
         shotRequested_ = false;
         takeScreenshot();
     }
-    SDL_RenderPresent(sdl_);
+    if (!whole && parts.empty()) {
+        // Only the screenshot: the window already shows this picture.
+        redraw_ = false;
+        return;
+    }
+    present(parts);
     redraw_ = false;
     ++drawn_;
 }
@@ -515,7 +696,8 @@ void SdlBackend::takeScreenshot() {
         return;
     }
     std::string error;
-    if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) != 0) {
+    if (SDL_RenderReadPixels(renderer_->sdlRenderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
+                             surface->pitch) != 0) {
         logWarning("desktop: no screenshot (%s)", SDL_GetError());
     } else if (std::optional<std::filesystem::path> saved = shots_.save(surface, error)) {
         logInfo("screenshot saved to %s", saved->c_str());
@@ -528,7 +710,9 @@ void SdlBackend::takeScreenshot() {
 int SdlBackend::run() {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
-    double owed = 0.0;  // real time not yet run as frames, seconds
+    // With vertical sync the present waits for the screen; without it a pass waits for the screen's
+    // next refresh and runs the frames owed by then.
+    FramePacer pacer(interval(), vsync_ ? 0.0 : refreshInterval_);
     while (!quit_) {
         pollEvents();
         if (idle_) idle_();
@@ -537,30 +721,26 @@ int SdlBackend::run() {
             showPendingMessageBoxes();
             // The time a dialog was open is not owed to the game.
             last = SDL_GetPerformanceCounter();
+            pacer.forget();
             continue;
         }
         const Uint64 now = SDL_GetPerformanceCounter();
         const double elapsed = static_cast<double>(now - last) / frequency;
         last = now;
         if (background_ || !client().wantsFrames()) {
-            owed = 0.0;
+            pacer.forget();
             SDL_WaitEventTimeout(nullptr, kIdleWaitMs);
             continue;
         }
         const double dt = interval();
-        owed += std::min(elapsed, dt * kMaxCatchUpFrames);
-        int frames = 0;
-        while (owed >= dt && frames < kMaxCatchUpFrames) {
-            owed -= dt;
-            ++frames;
-        }
+        if (dt != pacer.interval()) pacer.setIntervals(dt, vsync_ ? 0.0 : refreshInterval_);
+        const int frames = pacer.advance(elapsed);
         if (frames == 0) {
-            // Not yet time for a frame: sleep for the rest of it (whole milliseconds, rounded down).
-            const auto ms = static_cast<Uint32>((dt - owed) * 1000.0);
+            // Not yet time for a pass: sleep for the rest of it (whole milliseconds, rounded down).
+            const auto ms = static_cast<Uint32>(pacer.untilNextPass() * 1000.0);
             if (ms > 0) SDL_Delay(ms);
             continue;
         }
-        if (owed >= dt) owed = 0.0;  // more than the catch-up allows: that time is dropped
         for (int i = 0; i < frames; ++i) step(dt, i == frames - 1);
     }
     // Closing the window is leaving the game: the background sequence saves what it must.

@@ -5,7 +5,11 @@
 #include <cmath>
 #include <mutex>
 #include <unordered_map>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
+#include "StillPictureCache.h"
 #include "engine/core/Log.h"
 
 namespace qe::sdl {
@@ -13,6 +17,7 @@ namespace qe::sdl {
 // A picture as one renderer holds it. Owned by the Texture2D (its renderer handle).
 struct SdlRenderer::Uploaded {
     std::uint64_t serial = 0;  // the renderer it belongs to
+    std::uint64_t id = 0;      // never reused, unlike the address (the still-picture cache's key)
     SDL_Texture* texture = nullptr;
     bool opaque = false;  // every texel has alpha 255
     float width = 0, height = 0;
@@ -56,6 +61,7 @@ std::set<std::uint64_t>& liveRenderers() {
     return *live;
 }
 std::atomic<std::uint64_t> g_nextSerial{1};
+std::atomic<std::uint64_t> g_nextUpload{1};
 
 bool isLive(std::uint64_t serial) {
     std::lock_guard lock(registryMutex());
@@ -87,6 +93,38 @@ bool keepsAxesApart(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& 
     return std::abs(dudy) + std::abs(dvdx) <= 1e-4f * scale;
 }
 
+// Each channel of `count` pixels becomes v * keep / 255 (rounded down) plus the same channel of
+// `add`: SDL's blend of one colour. x / 255 is (x + 1 + (x >> 8)) >> 8 for every product of two
+// channel values.
+void dimRow(std::uint32_t* pixels, int count, unsigned keep, std::uint32_t add) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i keep16 = _mm_set1_epi16(static_cast<short>(keep));
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i add4 = _mm_set1_epi32(static_cast<int>(add));
+    auto scale = [&](__m128i v) {
+        const __m128i x = _mm_mullo_epi16(v, keep16);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; i + 4 <= count; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
+        const __m128i lo = scale(_mm_unpacklo_epi8(d, zero));
+        const __m128i hi = scale(_mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), _mm_add_epi8(_mm_packus_epi16(lo, hi), add4));
+    }
+#endif
+    for (; i < count; ++i) {
+        const std::uint32_t d = pixels[i];
+        std::uint32_t v = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const std::uint32_t x = ((d >> shift) & 0xffu) * keep;
+            v |= ((x + 1 + (x >> 8)) >> 8) << shift;
+        }
+        pixels[i] = v + add;
+    }
+}
+
 }  // namespace
 
 Viewport Viewport::from(const FrameMapping& mapping) {
@@ -109,6 +147,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), serial_(
 }
 
 SdlRenderer::~SdlRenderer() {
+    still_.reset();  // its scratch target belongs to the SDL renderer
     batchOwner_.reset();
     for (SDL_Texture* spare : spareLayers_) SDL_DestroyTexture(spare);
     if (readback_) SDL_DestroyTexture(readback_);
@@ -129,6 +168,7 @@ void SdlRenderer::beginFrame(const Viewport& viewport, Color4B clear) {
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
     baseClips_ = 0;
+    if (still_) still_->beginFrame();
 }
 
 void SdlRenderer::beginPartialFrame(const Viewport& viewport, const Rect& worldRect, Color4B clear) {
@@ -153,6 +193,7 @@ void SdlRenderer::beginPartialFrame(const Viewport& viewport, const Rect& worldR
     clips_.push_back(r);
     baseClips_ = 1;
     applyClip();
+    if (still_) still_->beginFrame();
 }
 
 void SdlRenderer::endFrame() {
@@ -200,7 +241,8 @@ SdlRenderer::Uploaded* SdlRenderer::upload(const Texture2D& texture) {
     }
     SDL_UpdateTexture(sdlTexture, nullptr, argb.data(), w * 4);
     SDL_SetTextureScaleMode(sdlTexture, SDL_ScaleModeLinear);
-    auto* uploaded = new Uploaded{serial_, sdlTexture, opaque, static_cast<float>(w), static_cast<float>(h), {}};
+    auto* uploaded =
+        new Uploaded{serial_, g_nextUpload++, sdlTexture, opaque, static_cast<float>(w), static_cast<float>(h), {}};
     const_cast<Texture2D&>(texture).setRendererHandle(uploaded, [](void* handle) {
         auto* u = static_cast<Uploaded*>(handle);
         if (isLive(u->serial)) SDL_DestroyTexture(u->texture);
@@ -284,17 +326,32 @@ void SdlRenderer::drawTexturedQuad(const TexturedQuad& quad) {
         ++stats_.turnedCopies;
         return;
     }
-    const int base = static_cast<int>(vertices_.size());
+    // The quad as SDL gets it: four shared corners, or six of its own (see keepsAxesApart).
+    SDL_Vertex own[6];
+    int ownIndices[6];
+    int count = 0;
     if (keepsAxesApart(v[0], v[1], v[2])) {
-        vertices_.insert(vertices_.end(), v, v + 4);
-        for (int k : {0, 1, 2, 2, 1, 3}) indices_.push_back(base + k);
+        std::copy(v, v + 4, own);
+        count = 4;
+        const int shared[6] = {0, 1, 2, 2, 1, 3};
+        std::copy(shared, shared + 6, ownIndices);
     } else {
+        int i = 0;
         for (int k : {0, 1, 2, 2, 1, 3}) {
-            indices_.push_back(static_cast<int>(vertices_.size()));
-            vertices_.push_back(v[k]);
+            own[i] = v[k];
+            ownIndices[i] = i;
+            ++i;
         }
+        count = 6;
     }
     ++stats_.primitives;
+    if (drawStill(up, own, count, ownIndices, 6, batchBlend_)) {
+        ++stats_.stillDraws;
+        return;
+    }
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.insert(vertices_.end(), own, own + count);
+    for (int k : ownIndices) indices_.push_back(base + k);
     stats_.triangles += 2;
 }
 
@@ -314,19 +371,66 @@ void SdlRenderer::drawColorQuad(const ColorQuad& quad) {
     }
     useBatch(nullptr, nullptr, sdlBlendFor(quad.blend, true, opaque));
     const std::array<Vec2, 4> corners = quadCorners(quad.destination, quad.transform);
-    const int base = static_cast<int>(vertices_.size());
+    SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
         const Vec2 p = viewport_.toPixels(corners[i]);
-        vertices_.push_back(SDL_Vertex{{p.x, p.y}, toSdl(quad.corners[i]), {0, 0}});
+        v[i] = SDL_Vertex{{p.x, p.y}, toSdl(quad.corners[i]), {0, 0}};
     }
-    for (int k : {0, 1, 2, 2, 1, 3}) indices_.push_back(base + k);
+    static constexpr int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
     ++stats_.primitives;
+    if (drawStill(nullptr, v, 4, kQuadIndices, 6, batchBlend_)) {
+        ++stats_.stillDraws;
+        return;
+    }
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.insert(vertices_.end(), v, v + 4);
+    for (int k : kQuadIndices) indices_.push_back(base + k);
     stats_.triangles += 2;
+}
+
+bool SdlRenderer::surfaceDrawable() const {
+    if (!surface_ || !layers_.empty() || SDL_GetRenderTarget(renderer_)) return false;
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    return sx == 1.0f && sy == 1.0f;
+}
+
+bool SdlRenderer::drawStill(const Uploaded* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                            int indexCount, int sdlBlend) {
+    if (!still_ || (sdlBlend != SDL_BLENDMODE_BLEND && sdlBlend != SDL_BLENDMODE_ADD && sdlBlend != SDL_BLENDMODE_NONE))
+        return false;
+    // SDL takes the triangles of one call two by two (two that make an upright rectangle are drawn
+    // as one): a primitive that would follow an odd number of triangles in the batch is left to
+    // SDL, so that the pairs stay what they were.
+    if ((indexCount / 3) % 2 != 0 || (indices_.size() / 3) % 2 != 0 || !surfaceDrawable()) return false;
+    const PixelRect clip = clips_.empty() ? PixelRect{0, 0, pixelsWide_, pixelsHigh_} : clips_.back();
+    StillPictureCache::Primitive primitive;
+    primitive.textureId = texture ? texture->id : 0;
+    primitive.texture = texture ? texture->texture : nullptr;
+    primitive.sdlBlend = sdlBlend;
+    primitive.vertices = vertices;
+    primitive.vertexCount = vertexCount;
+    primitive.indices = indices;
+    primitive.indexCount = indexCount;
+    bool touched = false;
+    const bool drawn = still_->draw(renderer_, surface_, primitive, {clip.x, clip.y, clip.w, clip.h}, [&] {
+        // What is batched and what SDL still holds lies below.
+        flush();
+        SDL_RenderFlush(renderer_);
+        touched = true;
+    });
+    if (touched) applyClip();  // keeping a picture draws into a target of its own
+    return drawn;
 }
 
 void SdlRenderer::setSoftwareSurface(SDL_Surface* surface) {
     surface_ = software_ && surface && surface->format && surface->format->format == SDL_PIXELFORMAT_ARGB8888 ? surface
                                                                                                               : nullptr;
+    if (surface_ && SDL_RenderTargetSupported(renderer_)) {
+        if (!still_) still_ = std::make_unique<StillPictureCache>();
+    } else {
+        still_.reset();
+    }
 }
 
 bool SdlRenderer::blendIntoSurface(const ColorQuad& quad) {
@@ -363,19 +467,14 @@ bool SdlRenderer::blendIntoSurface(const ColorQuad& quad) {
     if (x1 <= x0 || y1 <= y0) return true;
     if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return false;
     // SDL's blend of a colour: each channel becomes d * (255 - a) / 255 + c * a / 255 (the alpha
-    // channel adds a), in whole numbers; one table per channel.
-    const unsigned a = c.a, inva = 255 - a;
-    std::uint32_t table[4][256];
-    const unsigned add[4] = {c.b * a / 255, c.g * a / 255, c.r * a / 255, a};
-    for (int channel = 0; channel < 4; ++channel)
-        for (unsigned v = 0; v < 256; ++v) table[channel][v] = (inva * v / 255 + add[channel]) << (8 * channel);
+    // channel adds a), in whole numbers. The second term cannot carry into the next channel (the
+    // sum is at most 255), so it is added to the whole pixel.
+    const unsigned a = c.a;
+    const std::uint32_t add = (c.b * a / 255) | (c.g * a / 255) << 8 | (c.r * a / 255) << 16 | a << 24;
     for (int y = y0; y < y1; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface_->pixels) +
                                                      static_cast<std::ptrdiff_t>(y) * surface_->pitch);
-        for (int x = x0; x < x1; ++x) {
-            const std::uint32_t d = row[x];
-            row[x] = table[0][d & 0xff] | table[1][(d >> 8) & 0xff] | table[2][(d >> 16) & 0xff] | table[3][d >> 24];
-        }
+        dimRow(row + x0, x1 - x0, 255 - a, add);
     }
     if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
     return true;
@@ -392,11 +491,13 @@ void SdlRenderer::drawTriangles(const TriangleMesh& mesh) {
     for (const Vertex& vertex : mesh.vertices) opaqueColours = opaqueColours && vertex.color.a == 255;
     useBatch(up ? up->texture : nullptr, mesh.texture, sdlBlendFor(mesh.blend, up ? up->opaque : true, opaqueColours));
 
-    const std::size_t first = vertices_.size();
+    // The mesh on its own first, as SDL would get it alone.
+    meshVertices_.clear();
+    meshIndices_.clear();
     for (const Vertex& vertex : mesh.vertices) {
         const Vec2 p = viewport_.toPixels(mesh.transform.apply(vertex.position));
         const Vec2 uv = up ? Vec2{vertex.texCoord.x / up->width, vertex.texCoord.y / up->height} : Vec2{};
-        vertices_.push_back(SDL_Vertex{{p.x, p.y}, toSdl(vertex.color), {uv.x, uv.y}});
+        meshVertices_.push_back(SDL_Vertex{{p.x, p.y}, toSdl(vertex.color), {uv.x, uv.y}});
     }
     const std::size_t count = mesh.vertices.size();
     auto index = [&](std::size_t i) -> std::size_t { return mesh.indices.empty() ? i : mesh.indices[i]; };
@@ -408,7 +509,7 @@ void SdlRenderer::drawTriangles(const TriangleMesh& mesh) {
         for (std::size_t i = 0; shared && i < indexCount; i += 3) {
             const std::size_t a = index(i), b = index(i + 1), c = index(i + 2);
             if (a >= count || b >= count || c >= count) continue;
-            shared = keepsAxesApart(vertices_[first + a], vertices_[first + b], vertices_[first + c]);
+            shared = keepsAxesApart(meshVertices_[a], meshVertices_[b], meshVertices_[c]);
         }
     }
     int drawn = 0;
@@ -416,24 +517,32 @@ void SdlRenderer::drawTriangles(const TriangleMesh& mesh) {
         for (std::size_t i = 0; i < indexCount; i += 3) {
             const std::size_t a = index(i), b = index(i + 1), c = index(i + 2);
             if (a >= count || b >= count || c >= count) continue;  // a broken index drops its triangle
-            for (std::size_t k : {a, b, c}) indices_.push_back(static_cast<int>(first + k));
+            for (std::size_t k : {a, b, c}) meshIndices_.push_back(static_cast<int>(k));
             ++drawn;
         }
     } else {
         // Every triangle gets vertices of its own (see keepsAxesApart).
-        std::vector<SDL_Vertex> own(vertices_.begin() + static_cast<std::ptrdiff_t>(first), vertices_.end());
-        vertices_.resize(first);
+        std::vector<SDL_Vertex> own;
+        own.swap(meshVertices_);
         for (std::size_t i = 0; i < indexCount; i += 3) {
             const std::size_t a = index(i), b = index(i + 1), c = index(i + 2);
             if (a >= count || b >= count || c >= count) continue;
             for (std::size_t k : {a, b, c}) {
-                indices_.push_back(static_cast<int>(vertices_.size()));
-                vertices_.push_back(own[k]);
+                meshIndices_.push_back(static_cast<int>(meshVertices_.size()));
+                meshVertices_.push_back(own[k]);
             }
             ++drawn;
         }
     }
     ++stats_.primitives;
+    if (drawn > 0 && drawStill(up, meshVertices_.data(), static_cast<int>(meshVertices_.size()), meshIndices_.data(),
+                               static_cast<int>(meshIndices_.size()), batchBlend_)) {
+        ++stats_.stillDraws;
+        return;
+    }
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.insert(vertices_.end(), meshVertices_.begin(), meshVertices_.end());
+    for (int k : meshIndices_) indices_.push_back(base + k);
     stats_.triangles += drawn;
 }
 

@@ -8,9 +8,17 @@
 // Frames run at the director's animation interval in game time: each pass of the loop runs as
 // many fixed-interval frames as real time asks for (at most a few, so a stall does not make the
 // game race afterwards) and draws the last of them, then presents with vertical sync where the
-// driver has it. Only the part of the picture that changed since the frame shown is drawn again
-// (into a canvas that keeps the rest), and a frame that changes nothing draws nothing. Between
-// frames the loop sleeps.
+// driver has it; without it a pass comes once per refresh of the screen, and the loop sleeps in
+// between. Only the part of the picture that changed since the frame shown is drawn again (into a
+// canvas that keeps the rest), and a frame that changes nothing draws nothing.
+//
+// How the picture reaches the window: where the window's OpenGL runs on a graphics card, its
+// renderer draws into a canvas texture that is copied to the window at each present. Where the
+// OpenGL itself draws with the processor (Mesa's llvmpipe), a present would cost the processor a
+// whole window every time: the same renderer draws into the canvas on a hidden window, and only
+// the changed rectangles are read back and shown through the window system's picture of the
+// window. Without OpenGL, SDL's software renderer draws into a picture in memory (the pixels of the
+// simulator's screenshots), shown the same way.
 //
 // Minimising the window sends the application to the background (its frames stop); restoring it
 // brings it back. Closing the window sends it to the background first, as a phone does when the
@@ -41,6 +49,11 @@ struct SdlConfig {
     int width = 0;
     int height = 0;
     bool vsync = true;
+    // How the picture is drawn (see above): Auto picks by the window's OpenGL; Processor always
+    // draws with SDL's software renderer in memory; Accelerated always presents through the
+    // window's renderer.
+    enum class Drawing { Auto, Processor, Accelerated };
+    Drawing drawing = Drawing::Auto;
 };
 
 class SdlBackend final : public QueuedInputBackend {
@@ -94,6 +107,15 @@ public:
     std::uint64_t drawnCount() const { return drawn_; }
     // The window's drawing surface in pixels (more than its size in points on a high-density screen).
     Size pixelSize() const;
+    // How the picture reaches the window (see the top).
+    enum class Showing { Present, ReadBack, Memory };
+    Showing showing() const { return showing_; }
+    // Pixels copied to the window by the last present: the changed part of the picture, or all of
+    // it when the window's renderer presents.
+    std::int64_t shownPixels() const { return shownPixels_; }
+    // The picture as last shown (window pixels, ARGB8888), where the window is shown a rectangle at
+    // a time; else null.
+    SDL_Surface* shownPicture() const { return memory_; }
 
 private:
     void handle(const SDL_Event& event);
@@ -108,6 +130,15 @@ private:
     void takeScreenshot();
     // Draws the part of the window where the frame just taken down differs from the one shown.
     void drawChanges(BackendClient& app);
+    // Whether the window system keeps a picture of the window that can be shown in part.
+    bool openWindowSurface();
+    // The hidden window and its OpenGL renderer, for Showing::ReadBack.
+    bool openReadBack();
+    // The pictures of the window's size in pixels (made anew after a resize); false, logged, when
+    // they cannot be made.
+    bool fitCanvas(int width, int height);
+    // Shows what was drawn: `parts` (pixels) of the picture, or all of it when empty.
+    void present(const std::vector<SDL_Rect>& parts);
     // The question's panel and buttons, in design points.
     struct QuestionLayout {
         Rect panel, yes, no;
@@ -134,6 +165,12 @@ private:
     SDL_Texture* canvas_ = nullptr;
     int canvasWidth_ = 0, canvasHeight_ = 0;
     bool redraw_ = true;
+    Showing showing_ = Showing::Present;
+    SDL_Window* hidden_ = nullptr;       // ReadBack: the window its renderer belongs to
+    SDL_Surface* memory_ = nullptr;      // ReadBack and Memory: the picture as last drawn
+    SDL_Renderer* memorySdl_ = nullptr;  // Memory: SDL's software renderer over memory_
+    std::int64_t shownPixels_ = 0;
+    double refreshInterval_ = 1.0 / 60.0;  // the screen's, for passes without vertical sync
 
     // The one touch: the mouse's left button, or the first finger down.
     enum class Pointer { None, Mouse, Finger };

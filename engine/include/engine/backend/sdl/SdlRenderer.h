@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@
 #include "engine/render/Renderer.h"
 
 namespace qe::sdl {
+
+class StillPictureCache;
 
 // How design points (origin bottom left, y up) land on the renderer's pixels (origin top left).
 struct Viewport {
@@ -67,8 +70,9 @@ public:
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     // The surface a software renderer draws into, for drawing it cannot do fast: a see-through
     // rectangle of one colour (a dimming layer) is blended straight into its pixels, with the same
-    // arithmetic as SDL's own blend. Null (the default) leaves everything to SDL. The surface must be
-    // ARGB8888 and outlive this object.
+    // arithmetic as SDL's own blend, and a picture that stands still is laid down again from what
+    // SDL drew for it (see StillPictureCache.h): the same pixels as SDL's. Null (the default) leaves
+    // everything to SDL. The surface must be ARGB8888 and outlive this object.
     void setSoftwareSurface(SDL_Surface* surface);
     const Viewport& viewport() const { return viewport_; }
 
@@ -80,6 +84,7 @@ public:
         int uploads = 0;       // textures uploaded during the frame
         int turnedCopies = 0;  // quads drawn as rotated copies (software renderer)
         int directBlends = 0;  // one-colour rectangles blended straight into the software surface
+        int stillDraws = 0;    // pictures and meshes laid down again from what SDL drew before
     };
     const Stats& stats() const { return stats_; }
 
@@ -115,11 +120,19 @@ private:
     // Blends a one-colour see-through upright rectangle with whole-pixel corners into surface_;
     // false when the quad is not one (or the frame draws elsewhere): SDL draws it.
     bool blendIntoSurface(const ColorQuad& quad);
+    // Lays a primitive that stood still straight into surface_ from the still-picture cache; false
+    // when it cannot (the caller batches it for SDL). `vertices` and `indices` are the primitive
+    // alone, as SDL would get it; `sdlBlend` is the batch's blend.
+    bool drawStill(const Uploaded* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                   int indexCount, int sdlBlend);
+    // Whether the software surface may be drawn into directly now.
+    bool surfaceDrawable() const;
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_ = nullptr;  // see setSoftwareSurface
-    bool software_ = false;           // SDL's software renderer: turned pictures go through copyTurned
-    std::uint64_t serial_;            // tells this renderer's uploads from those of renderers now gone
+    std::unique_ptr<StillPictureCache> still_;
+    bool software_ = false;  // SDL's software renderer: turned pictures go through copyTurned
+    std::uint64_t serial_;   // tells this renderer's uploads from those of renderers now gone
     Viewport viewport_;
     int pixelsWide_ = 0, pixelsHigh_ = 0;
 
@@ -129,6 +142,8 @@ private:
     int batchBlend_ = -1;
     std::vector<SDL_Vertex> vertices_;  // pixels; texture coordinates 0..1
     std::vector<int> indices_;
+    std::vector<SDL_Vertex> meshVertices_;  // one mesh on its own, before it joins the batch
+    std::vector<int> meshIndices_;
 
     std::vector<PixelRect> clips_;
     std::size_t baseClips_ = 0;  // 1 in a partial frame: its rectangle, which is never popped
