@@ -112,7 +112,9 @@ TEST_P(ToiletStallTest, FramesThePetOnTheToiletAtEveryScreenRatio) {
     // upper half of the head).
     EXPECT_GE(shut.minX(), frame.minX());
     EXPECT_LE(shut.maxX(), frame.maxX());
-    EXPECT_GE(screenBox(*body).size.width, shut.size.width * 0.9f);
+    const qe::Rect belly = screenBox(*body);
+    EXPECT_LE(shut.minX(), belly.minX() + 36.0f) << "the body shows beside the door";
+    EXPECT_GE(shut.maxX(), belly.maxX() - 36.0f) << "the body shows beside the door";
     EXPECT_LE(shut.minY(), 0.0f) << "the door stands on the bottom of the screen";
     EXPECT_LT(shut.maxY(), face.midY());
     EXPECT_GT(shut.maxY(), face.minY()) << "the door comes up to the chin";
