@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/MiniGameLoops.h"
 #include "bench/MiniGameWorld.h"
 #include "engine/backend/sdl/OffscreenRenderer.h"
 #include "engine/core/Log.h"
@@ -64,11 +65,8 @@ private:
 void BM_NinjaHeadlessFrame(benchmark::State& state) {
     qe::LogCapture quiet;
     NinjaWorld world;
-    PlayScene* game = world.startFromMenu();
-    if (!game) {
-        state.SkipWithError("the game does not start");
-        return;
-    }
+    PlayScene* game = minigamebench::startOrSkip(state, world);
+    if (!game) return;
     Player player;
     long flying = 0, frames = 0;
     for (auto _ : state) {
@@ -84,11 +82,8 @@ void BM_NinjaHeadlessFrame(benchmark::State& state) {
 void BM_NinjaRenderedFrame(benchmark::State& state) {
     qe::LogCapture quiet;
     NinjaWorld world;
-    PlayScene* game = world.startFromMenu();
-    if (!game) {
-        state.SkipWithError("the game does not start");
-        return;
-    }
+    PlayScene* game = minigamebench::startOrSkip(state, world);
+    if (!game) return;
     qe::sdl::OffscreenRenderer out(640, 1136);
     out.renderRunningScene();  // uploads the pictures once
     Player player;
@@ -133,11 +128,8 @@ void BM_NinjaBotScores(benchmark::State& state) {
         for (std::uint64_t seed = 1; seed <= 100; ++seed) {
             NinjaWorld world;
             qe::Random::shared().seed(seed);
-            PlayScene* game = world.startFromMenu();
-            if (!game) {
-                state.SkipWithError("the game does not start");
-                return;
-            }
+            PlayScene* game = minigamebench::startOrSkip(state, world);
+            if (!game) return;
             NinjaBot bot;
             bool down = false;
             qe::EventDispatcher& events = qe::Director::getInstance().getEventDispatcher();

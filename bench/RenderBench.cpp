@@ -217,6 +217,8 @@ void reportDrawing(benchmark::State& state, sdl::OffscreenRenderer& out) {
     state.counters["primitives"] = stats.primitives;
     state.counters["drawCalls"] = stats.drawCalls;
     state.counters["triangles"] = stats.triangles;
+    state.counters["turnedCopies"] = stats.turnedCopies;
+    state.counters["stillDraws"] = stats.stillDraws;  // laid down again from what SDL drew before
     // The frame's share of the 1/120 s budget (seconds per frame times 120).
     state.counters["budgetShare"] = benchmark::Counter(static_cast<double>(state.iterations()) / 120.0,
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/MiniGameLoops.h"
 #include "bench/MiniGameWorld.h"
 #include "engine/backend/sdl/OffscreenRenderer.h"
 #include "engine/core/Log.h"
@@ -52,11 +53,8 @@ void play(stickhero::Bot& bot, const StickHeroGame& game) {
 void BM_StickHeroHeadlessFrame(benchmark::State& state) {
     qe::LogCapture quiet;
     World world(StickHeroGame::kGameIndex);
-    StickHeroGame* game = world.startFromMenu();
-    if (!game) {
-        state.SkipWithError("the game does not start");
-        return;
-    }
+    StickHeroGame* game = minigamebench::startOrSkip(state, world);
+    if (!game) return;
     stickhero::Bot bot(1);
     long running = 0, frames = 0;
     for (auto _ : state) {
@@ -74,11 +72,8 @@ void BM_StickHeroHeadlessFrame(benchmark::State& state) {
 void BM_StickHeroRenderedFrame(benchmark::State& state) {
     qe::LogCapture quiet;
     World world(StickHeroGame::kGameIndex);
-    StickHeroGame* game = world.startFromMenu();
-    if (!game) {
-        state.SkipWithError("the game does not start");
-        return;
-    }
+    StickHeroGame* game = minigamebench::startOrSkip(state, world);
+    if (!game) return;
     qe::sdl::OffscreenRenderer out(640, 1136);
     out.renderRunningScene();  // uploads the pictures once
     stickhero::Bot bot(1);
@@ -120,11 +115,8 @@ void BM_StickHeroBotScores(benchmark::State& state) {
         for (std::uint32_t seed = 1; seed <= 100; ++seed) {
             World world(StickHeroGame::kGameIndex);
             qe::Random::shared().seed(seed);
-            StickHeroGame* game = world.startFromMenu();
-            if (!game) {
-                state.SkipWithError("the game does not start");
-                return;
-            }
+            StickHeroGame* game = minigamebench::startOrSkip(state, world);
+            if (!game) return;
             stickhero::Bot bot(seed);
             for (long i = 0; i < 120L * 900 && !game->view().over && game->view().score < 200; ++i) {
                 play(bot, *game);

@@ -26,29 +26,42 @@ constexpr Rgb kChrome = hex(0xC9D3DC);
 constexpr Rgb kSoap = hex(0xF7A8C8);
 constexpr Rgb kCurtain = hex(0x7CC6C0);
 
+// The stall is drawn round the pet as it sits on the toilet, whose middle is 150 to 162 points
+// from the left of the screen depending on its ratio: the pig's ears span 272 points, its head 300
+// and its body 360, and the ears reach about 412 points above the bottom of the screen. The frame
+// (in front of the pig) has its posts over the cheeks and its roof above the ears; the half door
+// (between the frame and the pig) hides the body up to the chin, so that the face shows over it.
+constexpr double kStallPost = 34;
+constexpr double kStallRoof = 46;
+
 void drawStallFrame(cairo_t* cr, double w, double h) {
     // Two tiled side posts and a beam across the top with a little sign; the middle stays open.
-    for (double x : {6.0, w - 46.0}) {
-        roundRect(cr, x, 40, 40, h - 46, 10);
+    const double postTop = kStallRoof - 6;
+    for (double x : {2.0, w - 2.0 - kStallPost}) {
+        roundRect(cr, x, postTop, kStallPost, h - postTop + 12, 10);
         fillStroke(cr, kBathTile, kOutline, kLine);
-        for (double y = 90; y < h - 20; y += 70) line(cr, x + 4, y, x + 36, y, kWhite, 3);
+        for (double y = postTop + 54; y < h - 10; y += 64) line(cr, x + 4, y, x + kStallPost - 4, y, kWhite, 3);
     }
-    roundRect(cr, 0, 6, w, 46, 14);
+    roundRect(cr, 0, 6, w, kStallRoof, 14);
     fillStroke(cr, kTeal, kOutline, kLine);
+    line(cr, 14, kStallRoof - 2, w - 14, kStallRoof - 2, shade(kTeal, 0.3), 4);
     roundRect(cr, w / 2 - 44, 12, 88, 34, 10);
     fillStroke(cr, kWhite, kOutline, kThin);
     centredText(cr, "WC", w / 2, 30, 24, kOutline);
 }
 
 void drawHalfDoor(cairo_t* cr, double w, double h) {
-    // A wooden saloon-like half door with two panels and a round handle.
-    roundRect(cr, 4, 4, w - 8, h - 8, 18);
+    // A wooden half door: a rounded top rail, two panels under it and a round handle; it goes
+    // down past the bottom of the screen.
+    roundRect(cr, 4, 4, w - 8, h + 20, 18);
     fillStroke(cr, kWood, kOutline, kLine);
+    roundRect(cr, 4, 4, w - 8, 26, 13);
+    fillStroke(cr, kWoodDark, kOutline, kThin);
     for (double x : {24.0, w / 2 + 8}) {
-        roundRect(cr, x, 26, w / 2 - 32, h - 52, 12);
+        roundRect(cr, x, 44, w / 2 - 32, h - 30, 12);
         fillStroke(cr, kWoodDark, kOutline, kThin, 0.6);
     }
-    circle(cr, w / 2, h / 2, 10);
+    circle(cr, w / 2, 62, 10);
     fillStroke(cr, kGold, kOutline, kThin);
 }
 
@@ -233,8 +246,8 @@ void drawShowerHead(cairo_t* cr, double w, double h) {
 
 const Registrar bathroomArt([](Registry& r) {
     r.atlas("Plist_Image", "Pet2_R3_1.plist",
-            {{"Pet2_R3_WcTuong.png", 360, 600, drawStallFrame},
-             {"Pet2_R3_WcCua.png", 300, 230, drawHalfDoor},
+            {{"Pet2_R3_WcTuong.png", 362, 490, drawStallFrame},
+             {"Pet2_R3_WcCua.png", 356, 200, drawHalfDoor},
              {"Pet2_R3_TamBG.png", 640, 1136, drawBathCorner},
              {"Pet2_R3_TamBon.png", 620, 360, drawTubFront},
              {"Pet2_R3_TamBot.png", 600, 110, drawTubFoam},

@@ -15,6 +15,7 @@ using namespace art;
 
 constexpr double W = kRoomWidth;
 constexpr double H = kRoomHeight;
+constexpr Rgb kChromePipe = hex(0xC9D3DC);
 
 // --- living room: window with curtains, a framed picture, a sofa, a floor lamp, a rug, a plant ---
 
@@ -204,10 +205,11 @@ void drawKitchen(cairo_t* cr, double, double) {
 // --- bathroom: tiles, a toilet, a bathtub with a shower, a mirror over a basin, a towel ---
 
 void drawToilet(cairo_t* cr, double x, double floor) {
+    // Low enough that the stall's roof, when the stall shows, is above the cistern.
     drawFloorShadow(cr, x + 90, floor + 4, 100, 14);
-    roundRect(cr, x + 20, floor - 300, 140, 150, 16);  // cistern
+    roundRect(cr, x + 20, floor - 216, 140, 96, 16);  // cistern
     fillStroke(cr, kWhite, kOutline, kLine);
-    roundRect(cr, x + 110, floor - 280, 36, 14, 6);  // flush lever
+    roundRect(cr, x + 110, floor - 200, 36, 14, 6);  // flush lever
     fillStroke(cr, kGrey, kOutline, kThin);
     cairo_move_to(cr, x + 40, floor - 100);  // pedestal
     cairo_line_to(cr, x + 140, floor - 100);
@@ -269,12 +271,12 @@ void drawMirrorAndBasin(cairo_t* cr, double cx) {
     fillStroke(cr, hex(0xE4F4FC), kOutline, kThin);
     line(cr, cx - 30, 290, cx + 10, 250, kWhite, 8);  // glint
     line(cr, cx - 30, 330, cx + 30, 270, kWhite, 6);
-    cairo_move_to(cr, cx - 30, 520);  // pedestal down to the floor
-    cairo_line_to(cr, cx + 30, 520);
-    cairo_line_to(cr, cx + 22, kFloorY + 10);
-    cairo_line_to(cr, cx - 22, kFloorY + 10);
-    cairo_close_path(cr);
-    fillStroke(cr, kWhite, kOutline, kLine);
+    // The basin hangs on the wall, clear of the toilet stall's roof below it: its drain pipe goes
+    // into the wall under the bowl.
+    line(cr, cx, 520, cx, 584, kOutline, 16);
+    line(cr, cx, 520, cx, 584, kChromePipe, 10);
+    ellipse(cr, cx, 590, 22, 9);
+    fillStroke(cr, kGrey, kOutline, kThin);
     roundRect(cr, cx - 80, 480, 160, 50, 20);
     fillStroke(cr, kWhite, kOutline, kLine);
     line(cr, cx, 480, cx, 446, kGrey, 10);
@@ -304,9 +306,9 @@ void drawBathroom(cairo_t* cr, double, double) {
     // A bath mat in front of the basin, between the toilet and the tub and above the room tabs
     // (whose tops and percentages reach up to about y = 940), so that nothing of it shows between
     // the tabs.
-    roundRect(cr, 245, 876, 180, 48, 22);
+    roundRect(cr, 295, 876, 180, 48, 22);
     fillStroke(cr, kLeaf, kOutline, kLine);
-    roundRect(cr, 259, 887, 152, 26, 13);
+    roundRect(cr, 309, 887, 152, 26, 13);
     setColor(cr, shade(kLeaf, 0.3));
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);

@@ -165,9 +165,10 @@ bool HeadJump::init() {
     boxBodies_ = !std::all_of(std::begin(kBodyNames), std::end(kBodyNames),
                               [&cache](const char* name) { return cache.hasBody(name); });
     if (boxBodies_)
-        qe::logWarning("jump up: %s; the runners get boxes of their pictures' size",
-                       cache.isFileLoaded(kShapeFile) ? "\"object/bodies.plist\" lacks their bodies"
-                                                      : "no shapes loaded from \"object/bodies.plist\"");
+        qe::logWarning(cache.isFileLoaded(kShapeFile)
+                           ? "jump up: \"%s\" lacks their bodies; the runners get boxes of their pictures' size"
+                           : "jump up: no shapes loaded from \"%s\"; the runners get boxes of their pictures' size",
+                       std::string(kShapeFile).c_str());
 
     // 5.
     pigBox_->setPosition(bigRight_);

@@ -59,14 +59,6 @@ protected:
         run(0.3f);
         return daily;
     }
-    static std::string text(const qe::Node* root, std::string_view name) {
-        auto* t = find<qe::ui::Text>(root, name);
-        return t ? t->getString() : "<missing>";
-    }
-    static bool visible(const qe::Node* root, std::string_view name) {
-        const qe::Node* node = find(root, name);
-        return node && node->isVisible();
-    }
     static std::vector<bool> brightMarkers(const qe::Node* daily) {
         std::vector<bool> bright;
         const qe::Node* bg = find(daily, "BG");

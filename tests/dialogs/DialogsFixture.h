@@ -26,6 +26,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/Text.h"
 #include "host/HostBridge.h"
 #include "host/RecordingHost.h"
 #include "state/DataManager.h"
@@ -145,6 +146,16 @@ protected:
     template <typename T = qe::Node>
     static T* find(const qe::Node* root, std::string_view name) {
         return dynamic_cast<T*>(toolkit::findDescendant(root, name));
+    }
+    // The text of the Text named `name` below `root`, or "<missing>".
+    static std::string text(const qe::Node* root, std::string_view name) {
+        auto* t = find<qe::ui::Text>(root, name);
+        return t ? t->getString() : "<missing>";
+    }
+    // Whether the node named `name` below `root` is there and shown.
+    static bool visible(const qe::Node* root, std::string_view name) {
+        const qe::Node* node = find(root, name);
+        return node && node->isVisible();
     }
     // The analytics reports ("trackEvent") made so far, as their three texts.
     std::vector<std::vector<std::string>> reports() const {

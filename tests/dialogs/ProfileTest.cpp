@@ -33,10 +33,6 @@ protected:
         frame();
         return profile;
     }
-    static std::string text(const qe::Node* root, std::string_view name) {
-        auto* t = find<qe::ui::Text>(root, name);
-        return t ? t->getString() : "<missing>";
-    }
 
     EventLog events_;
     qe::Scene* room_ = nullptr;

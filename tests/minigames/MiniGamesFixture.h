@@ -63,14 +63,6 @@ protected:
         ASSERT_NE(button, nullptr) << handler;
         tapNode(button);
     }
-    static std::string text(const qe::Node* root, std::string_view name) {
-        auto* t = find<qe::ui::Text>(root, name);
-        return t ? t->getString() : "<missing>";
-    }
-    static bool visible(const qe::Node* root, std::string_view name) {
-        const qe::Node* node = find(root, name);
-        return node && node->isVisible();
-    }
 
     static void setMissions(int state, int claim, int game1, int game2, int game3) {
         data().setIntergerWithKey(keys::kDailyState, state);

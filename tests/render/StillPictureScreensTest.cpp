@@ -7,19 +7,25 @@
 #include <cstdint>
 
 #include "app/SceneCatalogue.h"
-#include "bench/BenchWorld.h"
 #include "dialogs/EventVC.h"
+#include "engine/asset/SpriteFrameCache.h"
+#include "engine/asset/TextureCache.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/backend/sdl/OffscreenRenderer.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "rooms/RoomBase.h"
 #include "shop/StoreVC.h"
 #include "state/DataManager.h"
 #include "state/GameKeys.h"
 #include "state/KyLib.h"
+#include "support/GameTestSupport.h"
 #include "toolkit/NodeLookup.h"
 #include "toolkit/Screens.h"
 
 namespace {
+
+constexpr float kFrame = 1.0f / 120.0f;
 
 int differingPixels(const qe::sdl::OffscreenRenderer& a, const qe::sdl::OffscreenRenderer& b) {
     int differing = 0;
@@ -37,14 +43,32 @@ int differingPixels(const qe::sdl::OffscreenRenderer& a, const qe::sdl::Offscree
 
 class StillPictureScreensTest : public ::testing::Test {
 protected:
-    StillPictureScreensTest() : environment_("quillo-still-screens") {
+    StillPictureScreensTest() {
+        gametest::resetDirectorToDesignScreen(kFrame);
+        GameKeys::writeFirstRunDefaults();
+        KyLib::resetRunTimeFlags();
+        gametest::useBuiltAssets();
+        SceneCatalogue::registerReaders();
         DataManager::getInstance()->setIntergerWithKey(keys::kSoXu, 12345);
         DataManager::getInstance()->setIntergerWithKey(keys::kLevelPet, 12);
-        benchworld::GameEnvironment::loadAtlases({"Pet2_Button.plist", "Pet2_R2.plist", "Pet2_R3_1.plist",
-                                                  "Pet2_R4.plist", "Store_FoodVC.plist", "Store_ClothesVC.plist"});
+        for (const char* atlas : {"Pet2_Button.plist", "Pet2_R2.plist", "Pet2_R3_1.plist", "Pet2_R4.plist",
+                                  "Store_FoodVC.plist", "Store_ClothesVC.plist"})
+            qe::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
+    }
+    ~StillPictureScreensTest() override {
+        qe::Director::reset();
+        qe::AutoreleasePool::shared().clear();
+        qe::SpriteFrameCache::getInstance().removeSpriteFrames();
+        qe::TextureCache::getInstance().removeAllTextures();
+        qe::AudioEngine::getInstance().reset();
+    }
+    // One frame at the game's interval, the clock moved on by as much.
+    void frame() {
+        clock_->advance(kFrame);
+        qe::Director::getInstance().drawFrame(kFrame, nullptr);
     }
     void run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / benchworld::kFrame); ++i) environment_.frame();
+        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) frame();
     }
 
     // Frames drawn with the cache, each checkpoint compared with a renderer of its own that leaves
@@ -53,8 +77,8 @@ protected:
         qe::sdl::OffscreenRenderer fast(640, 1136);
         ASSERT_TRUE(fast.ok());
         for (int checkpoint = 0; checkpoint < 2; ++checkpoint) {
-            for (int frame = 0; frame < 6; ++frame) {
-                environment_.frame();
+            for (int i = 0; i < 6; ++i) {
+                frame();
                 fast.renderRunningScene();
             }
             EXPECT_GT(fast.renderer().stats().stillDraws, 0);
@@ -66,7 +90,9 @@ protected:
     }
 
     qe::LogCapture quiet_;
-    benchworld::GameEnvironment environment_;
+    gametest::FreshStore store_;
+    gametest::ScopedVirtualClock clock_{1780000000};
+    gametest::ScopedResourcePaths paths_;
 };
 
 TEST_F(StillPictureScreensTest, EventsDialogOverTheLivingRoom) {

@@ -187,26 +187,26 @@ TEST_F(StillPictureTest, LaysDownExactlyWhatSdlDraws) {
              r.popClipRect();
          },
          true},
+        {"packed turned in its atlas (a quarter-turned copy)",
+         [&](Renderer& r, const Texture2D& a) {
+             TexturedQuad q = quad(a, {10, 10, 50, 30}, {40, 30, 50, 30});
+             q.rotated = true;
+             r.drawTexturedQuad(q);
+         },
+         true},
+        {"turned (a filtered turned copy)",
+         [&](Renderer& r, const Texture2D& a) {
+             TexturedQuad q = quad(a, {0, 0, 40, 30}, {0, 0, 40, 30});
+             q.transform = {0.8f, 0.6f, -0.6f, 0.8f, 60, 20};
+             r.drawTexturedQuad(q);
+         },
+         true},
         // Left to SDL.
         {"cut by a clip",
          [&](Renderer& r, const Texture2D& a) {
              r.pushClipRect({30, 30, 40, 40});
              r.drawTexturedQuad(quad(a, {0, 0, 60, 60}, {10, 20, 60, 60}));
              r.popClipRect();
-         },
-         false},
-        {"packed turned in its atlas (a turned copy)",
-         [&](Renderer& r, const Texture2D& a) {
-             TexturedQuad q = quad(a, {10, 10, 50, 30}, {40, 30, 50, 30});
-             q.rotated = true;
-             r.drawTexturedQuad(q);
-         },
-         false},
-        {"turned",
-         [&](Renderer& r, const Texture2D& a) {
-             TexturedQuad q = quad(a, {0, 0, 40, 30}, {0, 0, 40, 30});
-             q.transform = {0.8f, 0.6f, -0.6f, 0.8f, 60, 20};
-             r.drawTexturedQuad(q);
          },
          false},
         {"after an odd number of triangles of the same picture",

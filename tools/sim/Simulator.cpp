@@ -71,16 +71,26 @@ void forEachVisible(qe::Node& node, Fn&& fn) {
 }
 
 // The node's bounding box as the player sees it: its content rectangle through every parent's
-// transform, in design points (origin bottom left), as [x, y, width, height].
-Json boxJson(const qe::Node& node) {
+// transform, in design points (origin bottom left), from its lowest corner `lo` to `hi`.
+struct WorldBox {
+    qe::Vec2 lo, hi;
+};
+WorldBox worldBox(const qe::Node& node) {
     const qe::Size& s = node.getContentSize();
     const qe::Vec2 corners[] = {{0, 0}, {s.width, 0}, {0, s.height}, {s.width, s.height}};
-    qe::Vec2 lo = node.convertToWorldSpace(corners[0]), hi = lo;
+    const qe::Vec2 first = node.convertToWorldSpace(corners[0]);
+    WorldBox box{first, first};
     for (const qe::Vec2& c : corners) {
         const qe::Vec2 p = node.convertToWorldSpace(c);
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        box.lo = {std::min(box.lo.x, p.x), std::min(box.lo.y, p.y)};
+        box.hi = {std::max(box.hi.x, p.x), std::max(box.hi.y, p.y)};
     }
+    return box;
+}
+
+// The same box as [x, y, width, height].
+Json boxJson(const qe::Node& node) {
+    const auto [lo, hi] = worldBox(node);
     return Json::array({rounded(lo.x), rounded(lo.y), rounded(hi.x - lo.x), rounded(hi.y - lo.y)});
 }
 
@@ -335,14 +345,7 @@ void collectDragStarts(qe::Node& node, bool listening, std::vector<DragStart>& o
     const bool own = target || qe::Director::getInstance().getEventDispatcher().hasLiveTouchListener(&node);
     listening = listening || own;
     if (listening && node.getDisplayedOpacity() > 0) {
-        const qe::Size& s = node.getContentSize();
-        const qe::Vec2 corners[] = {{0, 0}, {s.width, 0}, {0, s.height}, {s.width, s.height}};
-        qe::Vec2 lo = node.convertToWorldSpace(corners[0]), hi = lo;
-        for (const qe::Vec2& c : corners) {
-            const qe::Vec2 p = node.convertToWorldSpace(c);
-            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-        }
+        const auto [lo, hi] = worldBox(node);
         const float area = (hi.x - lo.x) * (hi.y - lo.y);
         const qe::Vec2 centre = (lo + hi) * 0.5f;
         const qe::Size screen = qe::Director::getInstance().getVisibleSize();

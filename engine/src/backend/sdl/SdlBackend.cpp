@@ -741,7 +741,8 @@ int SdlBackend::run() {
             if (ms > 0) SDL_Delay(ms);
             continue;
         }
-        for (int i = 0; i < frames; ++i) step(dt, i == frames - 1);
+        // A quit asked for during a catch-up ends it: no frame runs after the one that asked.
+        for (int i = 0; i < frames && !quit_; ++i) step(dt, i == frames - 1);
     }
     // Closing the window is leaving the game: the background sequence saves what it must.
     if (!background_ && application_) enterBackground();

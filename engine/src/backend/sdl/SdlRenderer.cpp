@@ -323,7 +323,6 @@ void SdlRenderer::drawTexturedQuad(const TexturedQuad& quad) {
         keepsAxesApart(v[0], v[1], v[2]) && v[0].position.y == v[1].position.y && v[0].position.x == v[2].position.x;
     if (software_ && !upright && copyTurned(*up, v, batchBlend_)) {
         ++stats_.primitives;
-        ++stats_.turnedCopies;
         return;
     }
     // The quad as SDL gets it: four shared corners, or six of its own (see keepsAxesApart).
@@ -582,11 +581,6 @@ bool SdlRenderer::copyTurned(const Uploaded& texture, const SDL_Vertex (&corners
                           static_cast<int>(std::lround((u1 - u0) * texture.width)),
                           static_cast<int>(std::lround((v1 - v0) * texture.height))};
     if (source.w <= 0 || source.h <= 0) return false;
-    flush();
-    const SDL_Color colour = corners[0].color;
-    SDL_SetTextureBlendMode(texture.texture, toSdl(sdlBlend));
-    SDL_SetTextureColorMod(texture.texture, colour.r, colour.g, colour.b);
-    SDL_SetTextureAlphaMod(texture.texture, colour.a);
     // The texture's linear filtering makes it a smooth rotation: a slightly turned pet part keeps a
     // clean outline (nearest texels, as SDL's software triangles take them, look torn), at about
     // three times the cost of a nearest one. A quarter turn at the picture's own size (a frame
@@ -596,15 +590,47 @@ bool SdlRenderer::copyTurned(const Uploaded& texture, const SDL_Vertex (&corners
     const bool exactTurn = std::abs(angle - 90.0 * std::round(angle / 90.0)) < 1e-3 &&
                            std::abs(w - static_cast<float>(source.w)) < 0.01f &&
                            std::abs(h - static_cast<float>(source.h)) < 0.01f;
-    if (exactTurn) SDL_SetTextureScaleMode(texture.texture, SDL_ScaleModeNearest);
-    const int result = SDL_RenderCopyExF(renderer_, texture.texture, &source, &destination, angle, nullptr,
-                                         mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
-    // Geometry takes its colours from the vertices; the texture's own settings are put back.
-    if (exactTurn) SDL_SetTextureScaleMode(texture.texture, SDL_ScaleModeLinear);
-    SDL_SetTextureColorMod(texture.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture.texture, 255);
+    const SDL_Color colour = corners[0].color;
+    auto sdlDraw = [&](SDL_Renderer* renderer) {
+        SDL_SetTextureBlendMode(texture.texture, toSdl(sdlBlend));
+        SDL_SetTextureColorMod(texture.texture, colour.r, colour.g, colour.b);
+        SDL_SetTextureAlphaMod(texture.texture, colour.a);
+        if (exactTurn) SDL_SetTextureScaleMode(texture.texture, SDL_ScaleModeNearest);
+        const int result = SDL_RenderCopyExF(renderer, texture.texture, &source, &destination, angle, nullptr,
+                                             mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        // Geometry takes its colours from the vertices; the texture's own settings are put back.
+        if (exactTurn) SDL_SetTextureScaleMode(texture.texture, SDL_ScaleModeLinear);
+        SDL_SetTextureColorMod(texture.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture.texture, 255);
+        return result == 0;
+    };
+    // A turned picture that stands still (a pet at rest) is laid down again like any other.
+    if (still_ && surfaceDrawable()) {
+        StillPictureCache::Primitive primitive;
+        primitive.textureId = texture.id;
+        primitive.texture = texture.texture;
+        primitive.sdlBlend = sdlBlend;
+        primitive.vertices = corners;
+        primitive.vertexCount = 4;
+        primitive.sdlDraw = sdlDraw;
+        const PixelRect clip = clips_.empty() ? PixelRect{0, 0, pixelsWide_, pixelsHigh_} : clips_.back();
+        bool touched = false;
+        const bool drawn = still_->draw(renderer_, surface_, primitive, {clip.x, clip.y, clip.w, clip.h}, [&] {
+            flush();
+            SDL_RenderFlush(renderer_);
+            touched = true;
+        });
+        if (touched) applyClip();
+        if (drawn) {
+            ++stats_.stillDraws;
+            return true;
+        }
+    }
+    flush();
+    const bool drawn = sdlDraw(renderer_);
     ++stats_.drawCalls;
-    return result == 0;
+    ++stats_.turnedCopies;
+    return drawn;
 }
 
 // --- clips ----------------------------------------------------------------------------------------

@@ -67,6 +67,8 @@ std::string StillPictureCache::keyOf(const Primitive& p) {
     add(&p.textureId, sizeof p.textureId);
     add(&p.sdlBlend, sizeof p.sdlBlend);
     add(&p.vertexCount, sizeof p.vertexCount);
+    const char copied = p.sdlDraw ? 1 : 0;
+    add(&copied, 1);
     add(p.vertices, sizeof(SDL_Vertex) * static_cast<std::size_t>(p.vertexCount));
     add(p.indices, sizeof(int) * static_cast<std::size_t>(p.indexCount));
     return key;
@@ -88,7 +90,7 @@ SDL_Texture* StillPictureCache::scratchFor(SDL_Renderer* renderer, int w, int h)
 
 StillPictureCache::Outcome StillPictureCache::keep(SDL_Renderer* renderer, SDL_Surface* surface, const Primitive& p,
                                                    Kept& kept) {
-    if (p.vertexCount <= 0 || p.indexCount <= 0) return Outcome::Refused;
+    if (p.vertexCount <= 0 || (!p.sdlDraw && p.indexCount <= 0)) return Outcome::Refused;
     float minX = p.vertices[0].position.x, maxX = minX, minY = p.vertices[0].position.y, maxY = minY;
     for (int i = 0; i < p.vertexCount; ++i) {
         const SDL_FPoint& v = p.vertices[i].position;
@@ -139,7 +141,10 @@ StillPictureCache::Outcome StillPictureCache::keep(SDL_Renderer* renderer, SDL_S
         } else {
             SDL_SetRenderDrawBlendMode(renderer, static_cast<SDL_BlendMode>(p.sdlBlend));
         }
-        ok = ok && SDL_RenderGeometry(renderer, p.texture, p.vertices, p.vertexCount, p.indices, p.indexCount) == 0 &&
+        const bool drawn = p.sdlDraw ? p.sdlDraw(renderer)
+                                     : SDL_RenderGeometry(renderer, p.texture, p.vertices, p.vertexCount, p.indices,
+                                                          p.indexCount) == 0;
+        ok = ok && drawn &&
              SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_ARGB8888, readback_[pass].data(), area.w * 4) == 0;
     }
     SDL_SetRenderTarget(renderer, nullptr);

@@ -51,6 +51,9 @@ public:
         int vertexCount = 0;
         const int* indices = nullptr;
         int indexCount = 0;
+        // Draws the primitive in place of SDL_RenderGeometry (a turned copy: `vertices` are then
+        // its four corners, which decide everything it draws); false when SDL fails.
+        std::function<bool(SDL_Renderer*)> sdlDraw;
     };
 
     void beginFrame();
