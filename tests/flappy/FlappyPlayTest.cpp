@@ -40,6 +40,13 @@ bool playWithBot(GameSession& session, const flappy::Bot& bot, int enough = 25, 
     });
 }
 
+// The column pairs on the screen.
+int columnPairs(ChickenGameLayer& game) {
+    int n = 0;
+    for (qe::Node* child : game.getChildren()) n += child->getTag() == ChickenGameLayer::kColumnTag;
+    return n;
+}
+
 class FlappyPlay : public GameSessionTest {
 protected:
     static ChickenGameLayer* startFromMenu(GameSession& session) {
@@ -130,14 +137,9 @@ TEST_F(FlappyPlay, BackgroundMidFlightGivesNoLongStep) {
     GameSession session(13);
     ChickenGameLayer* game = startFromMenu(session);
     ASSERT_NE(game, nullptr);
-    auto columns = [game] {
-        int n = 0;
-        for (qe::Node* child : game->getChildren()) n += child->getTag() == ChickenGameLayer::kColumnTag;
-        return n;
-    };
     ASSERT_TRUE(session.runAll({"tap 320 400", "wait 0.4", "tap 320 400", "wait 0.4", "tap 320 400", "wait 0.3"}));
     const float y = game->view().chickY;
-    const int columnsBefore = columns();
+    const int columnsBefore = columnPairs(*game);
     ASSERT_TRUE(session.runAll({"background", "wait 20", "sleep 600"}));
     EXPECT_EQ(game->view().chickY, y);
     ASSERT_TRUE(session.run("foreground"));
@@ -148,7 +150,7 @@ TEST_F(FlappyPlay, BackgroundMidFlightGivesNoLongStep) {
     EXPECT_NEAR(after.chickY - before.chickY, before.chickVy * dt + before.gravity * dt * dt, 1.0f);
     EXPECT_FALSE(after.dead);
     ASSERT_TRUE(session.run("wait 0.1"));
-    EXPECT_LE(columns() - columnsBefore, 2) << "at most one pair, not one for every 1.3 s away";
+    EXPECT_LE(columnPairs(*game) - columnsBefore, 2) << "at most one pair, not one for every 1.3 s away";
 }
 
 // A stall of the desktop loop in mid-flight (a dragged window, a slow disk): the loop catches up
@@ -157,13 +159,8 @@ TEST_F(FlappyPlay, AStalledDesktopLoopGivesFourStepsOfOneIntervalAtMost) {
     GameSession session(17);
     ChickenGameLayer* game = startFromMenu(session);
     ASSERT_NE(game, nullptr);
-    auto columns = [game] {
-        int n = 0;
-        for (qe::Node* child : game->getChildren()) n += child->getTag() == ChickenGameLayer::kColumnTag;
-        return n;
-    };
     ASSERT_TRUE(session.runAll({"tap 320 400", "wait 0.4", "tap 320 400", "wait 0.4", "tap 320 400", "wait 0.3"}));
-    const int columnsBefore = columns();
+    const int columnsBefore = columnPairs(*game);
     qe::FramePacer loop(1.0 / 120, 1.0 / 60);  // the desktop loop's, on a 60 Hz screen
     const int frames = loop.advance(3.0);      // a three-second stall
     ASSERT_EQ(frames, qe::FramePacer::kMaxCatchUpFrames);
@@ -175,7 +172,7 @@ TEST_F(FlappyPlay, AStalledDesktopLoopGivesFourStepsOfOneIntervalAtMost) {
         EXPECT_NEAR(after.chickY - before.chickY, before.chickVy * dt + before.gravity * dt * dt, 1.0f) << i;
         EXPECT_FALSE(after.dead);
     }
-    EXPECT_LE(columns() - columnsBefore, 1) << "no pair for each 1.3 s of the stall";
+    EXPECT_LE(columnPairs(*game) - columnsBefore, 1) << "no pair for each 1.3 s of the stall";
 }
 
 TEST_F(FlappyPlay, ReplayBuildsANewGameInPlaceAfterAShortPause) {
