@@ -8,8 +8,14 @@
 //     have rinsed most of it;
 //   - BM_BedroomSleepingFrame: a headless frame of the dark bedroom with the pet asleep;
 //   - BM_BathRenderedFrame: the shower frame drawn offscreen at 640 x 1136 by SDL's software
-//     renderer (budgetShare: the part of one second's 120 frames it would use).
-// The headless frames stand against 83 us of CPU, the rendered one against 8.33 ms.
+//     renderer once it has settled: `kWarmUpFrames` rendered frames, off the clock, come first
+//     (budgetShare: the part of one second's 120 frames it would use);
+//   - BM_BathRenderedShowerStart: the first `kStartFrames` rendered frames from the shower's start,
+//     each iteration with a new renderer (frameTime: the mean of those frames). The pet's bath
+//     animation loops over about 100 frames, a pose every 5: until every pose has stood still three
+//     frames the renderer draws its turned parts with SDL and keeps them, so this is the heavy
+//     second of a shower, and BM_BathRenderedFrame the rest.
+// The headless frames stand against 83 us of CPU, the rendered ones against 8.33 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +41,8 @@ using benchworld::kFrame;
 
 constexpr std::size_t kFoamed = 30;   // bubbles on the pet when the shower starts
 constexpr std::size_t kRefoamAt = 8;  // fewer than this left: the foam is made again
+constexpr int kWarmUpFrames = 240;    // two loops of the pet's bath animation
+constexpr int kStartFrames = 120;     // one second
 
 DataManager& data() { return *DataManager::getInstance(); }
 qe::EventDispatcher& touches() { return qe::Director::getInstance().getEventDispatcher(); }
@@ -145,12 +153,7 @@ void showerFrames(benchmark::State& state, bool rendered) {
         out->renderRunningScene();  // uploads the pictures once
     }
     std::size_t drops = 0, foam = 0;
-    for (auto _ : state) {
-        if (bath->foamCount() < kRefoamAt) {
-            state.PauseTiming();
-            bench.foamAndShower(*bath);
-            state.ResumeTiming();
-        }
+    auto showerFrame = [&] {
         bench.sweep(*bath);
         if (out)
             out->render([](qe::Renderer& r) { qe::Director::getInstance().drawFrame(kFrame, &r); });
@@ -158,6 +161,18 @@ void showerFrames(benchmark::State& state, bool rendered) {
             qe::Director::getInstance().drawFrame(kFrame, nullptr);
         drops = std::max(drops, bath->dropCount());
         foam = std::max(foam, bath->foamCount());
+    };
+    for (int i = 0; out && i < kWarmUpFrames; ++i) {
+        if (bath->foamCount() < kRefoamAt) bench.foamAndShower(*bath);
+        showerFrame();
+    }
+    for (auto _ : state) {
+        if (bath->foamCount() < kRefoamAt) {
+            state.PauseTiming();
+            bench.foamAndShower(*bath);
+            state.ResumeTiming();
+        }
+        showerFrame();
     }
     state.counters["peakDrops"] = static_cast<double>(drops);
     state.counters["peakFoam"] = static_cast<double>(foam);
@@ -183,10 +198,40 @@ void BM_BedroomSleepingFrame(benchmark::State& state) {
 
 void BM_BathRenderedFrame(benchmark::State& state) { showerFrames(state, true); }
 
+// The shower's first second on a renderer that has kept nothing yet.
+void BM_BathRenderedShowerStart(benchmark::State& state) {
+    qe::LogCapture quiet;
+    RoomsBench bench;
+    Room3_Tam* bath = bench.openBath();
+    if (!bath) {
+        state.SkipWithError("the bath does not open");
+        return;
+    }
+    std::optional<qe::sdl::OffscreenRenderer> out;
+    std::size_t drops = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        out.reset();
+        bench.foamAndShower(*bath);
+        out.emplace(640, 1136);
+        out->renderRunningScene();  // uploads the pictures, as BM_BathRenderedFrame does
+        state.ResumeTiming();
+        for (int i = 0; i < kStartFrames; ++i) {
+            bench.sweep(*bath);
+            out->render([](qe::Renderer& r) { qe::Director::getInstance().drawFrame(kFrame, &r); });
+            drops = std::max(drops, bath->dropCount());
+        }
+    }
+    state.counters["peakDrops"] = static_cast<double>(drops);
+    state.counters["frameTime"] = benchmark::Counter(static_cast<double>(state.iterations()) * kStartFrames,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
 BENCHMARK(BM_BathroomToiletFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BathShowerFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BedroomSleepingFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BathRenderedFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BathRenderedShowerStart)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
