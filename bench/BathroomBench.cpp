@@ -78,11 +78,14 @@ public:
         return open<Room3>(Room3::kLayoutFile);
     }
 
-    Room3_Tam* openBath() {
+    // The bathroom in bath mode; null, with the benchmark skipped, when the bath does not open.
+    Room3_Tam* openBath(benchmark::State& state) {
         data().setFLoatWithKey(keys::kPerBan, 30);
         data().setBoolWithKey(keys::isGoTam, true);
         Room3* room = open<Room3>(Room3::kLayoutFile);
-        return room ? room->bathroom().bath() : nullptr;
+        Room3_Tam* bath = room ? room->bathroom().bath() : nullptr;
+        if (!bath) state.SkipWithError("the bath does not open");
+        return bath;
     }
 
     // Soap all over the pet until it wears `kFoamed` bubbles, then the shower picked up over it.
@@ -141,11 +144,8 @@ void BM_BathroomToiletFrame(benchmark::State& state) {
 void showerFrames(benchmark::State& state, bool rendered) {
     qe::LogCapture quiet;
     RoomsBench bench;
-    Room3_Tam* bath = bench.openBath();
-    if (!bath) {
-        state.SkipWithError("the bath does not open");
-        return;
-    }
+    Room3_Tam* bath = bench.openBath(state);
+    if (!bath) return;
     bench.foamAndShower(*bath);
     std::optional<qe::sdl::OffscreenRenderer> out;
     if (rendered) {
@@ -202,11 +202,8 @@ void BM_BathRenderedFrame(benchmark::State& state) { showerFrames(state, true); 
 void BM_BathRenderedShowerStart(benchmark::State& state) {
     qe::LogCapture quiet;
     RoomsBench bench;
-    Room3_Tam* bath = bench.openBath();
-    if (!bath) {
-        state.SkipWithError("the bath does not open");
-        return;
-    }
+    Room3_Tam* bath = bench.openBath(state);
+    if (!bath) return;
     std::optional<qe::sdl::OffscreenRenderer> out;
     std::size_t drops = 0;
     for (auto _ : state) {
